@@ -1,0 +1,40 @@
+# Every target installs what is missing, configures and builds before it runs.
+BUILD      ?= build
+BENCH_DIR  ?= build-release
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+WERROR     ?= $(if $(CI),ON,OFF)
+
+.PHONY: all deps configure build play test bench asan clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DMAGPIE_WERROR=$(WERROR) $(CMAKE_ARGS)
+
+configure: deps $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	$(BUILD)/bin/magpie $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DMAGPIE_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target magpie_bench magpie
+	$(BENCH_DIR)/bin/magpie_bench $(BENCH_ARGS)
+
+asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMAGPIE_SANITIZE=ON -DMAGPIE_WERROR=ON $(CMAKE_ARGS)
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+clean:
+	rm -rf $(BUILD) $(BENCH_DIR) build-asan

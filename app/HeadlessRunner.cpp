@@ -1,0 +1,57 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/SandboxScene.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace app {
+
+void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& o) {
+    cli.add_flag("--headless", o.headless, "Run without a window on a virtual clock");
+    cli.add_option("--frames", o.frames, "Frames to run headless")->check(CLI::Range(1, 100000000));
+    cli.add_option("--seed", o.seed, "Seed of the game's random source");
+    cli.add_option("--scene", o.scene, "Scene to load first");
+    cli.add_option("--dt", o.dt, "Seconds of virtual time per headless frame")
+        ->check(CLI::Range(1e-4, 1.0));
+    cli.add_flag("--offline", o.offline, "Behave as if there were no internet connection");
+    cli.add_option("--content", o.contentDir, "Folder holding the game's content/");
+}
+
+int RunHeadless(const HeadlessOptions& o) {
+    if (!o.contentDir.empty()) engine::Resources::SetContentRoot(o.contentDir);
+    engine::Application::SetOffline(o.offline);
+    engine::Random::InitState(static_cast<std::uint32_t>(o.seed));
+    RegisterSandboxScene();
+    if (!engine::SceneManager::HasScene(o.scene)) {
+        std::cerr << "magpie: unknown scene '" << o.scene << "'\n";
+        return 2;
+    }
+    engine::EngineLoop::SetClock(std::make_unique<engine::VirtualClock>());
+    engine::SceneManager::LoadScene(o.scene);
+    // Frame 0 only performs the load, so the scene's first real frame is frame 1.
+    engine::EngineLoop::StepVirtual(0);
+    for (int i = 1; i < o.frames; ++i) engine::EngineLoop::StepVirtual(o.dt);
+
+    const std::string summary =
+        fmt::format("frames={} time={:.3f} scene={} objects={} seed={}", engine::Time::frameCount(),
+                    engine::Time::timeAsDouble(), engine::SceneManager::GetActiveScene().name(),
+                    engine::SceneManager::GetActiveScene().objectCount(), o.seed);
+    engine::EngineLoop::NotifyApplicationQuit();
+    engine::EngineLoop::Shutdown();
+    std::cout << summary << std::endl;
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// Entry point: the desktop game, the headless runner and the developer tools share
+// one command line.
+#include "app/HeadlessRunner.h"
+#include "app/PrefsCommand.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Magpie: a first-person stealth-and-loot game"};
+    cli.set_version_flag("--version", MAGPIE_VERSION);
+    std::string dataDir;
+    cli.add_option("--data-dir", dataDir, "Folder for saved data (default: $MAGPIE_DATA_DIR or XDG data home)");
+
+    app::HeadlessOptions headless;
+    app::AddHeadlessOptions(cli, headless);
+
+    app::PrefsOptions prefs;
+    CLI::App* prefsCommand = app::AddPrefsCommand(cli, prefs);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (!dataDir.empty()) engine::Paths::SetDataDirOverride(dataDir);
+
+    try {
+        if (prefsCommand->parsed()) return app::RunPrefsCommand(prefs);
+        return app::RunHeadless(headless);
+    } catch (const std::exception& e) {
+        std::cerr << "magpie: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,35 @@
+// What `co_await errand` uses: follows the awaiting protocol over an Errand.
+#pragma once
+
+#include <coroutine>
+
+#include "errand/Errand.h"
+
+namespace CORVID::Tasks {
+
+class ErrandAwaiter {
+public:
+    explicit ErrandAwaiter(Errand task) noexcept : task(std::move(task)) {}
+
+    bool IsCompleted() const { return task.IsCompleted(); }
+    void GetResult() const { task.GetResult(); }
+    void OnCompleted(Action continuation) const { task.OnCompleted(std::move(continuation)); }
+
+    // A completed handle continues synchronously; otherwise the routine's next step is
+    // registered and arrives later through the main-thread queue.
+    bool await_ready() const { return task.IsCompleted(); }
+    void await_suspend(std::coroutine_handle<> routine) const {
+        task.OnCompleted(&ResumeRoutine, ErrandState{routine.address(), {}});
+    }
+    void await_resume() const { task.GetResult(); }
+
+    /// The continuation of a suspended routine: its state is the coroutine frame.
+    static void ResumeRoutine(void* frame) { std::coroutine_handle<>::from_address(frame).resume(); }
+
+    Errand task;
+};
+
+inline ErrandAwaiter Errand::GetAwaiter() const noexcept { return ErrandAwaiter(*this); }
+inline ErrandAwaiter Errand::operator co_await() const noexcept { return ErrandAwaiter(*this); }
+
+}  // namespace CORVID::Tasks

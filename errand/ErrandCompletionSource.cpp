@@ -1,0 +1,166 @@
+// Completion, token checks and the pooled hand-over of continuations to the queue.
+#include "errand/ErrandCompletionSource.h"
+
+#include <new>
+#include <utility>
+
+#include "errand/Errand.h"
+#include "errand/ErrandScheduler.h"
+#include "errand/InvalidOperationException.h"
+
+namespace CORVID::Tasks {
+
+namespace {
+
+// Per-thread cache of freed source blocks. The sanitizer build bypasses it so that
+// use-after-free of a source stays detectable.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUseSourceCache = false;
+#else
+constexpr bool kUseSourceCache = true;
+#endif
+constexpr int kMaxCachedSources = 4096;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+thread_local bool sourceCacheGone = false;
+
+struct SourceCache {
+    FreeBlock* head = nullptr;
+    int count = 0;
+    ~SourceCache() {
+        sourceCacheGone = true;
+        while (head) ::operator delete(std::exchange(head, head->next));
+    }
+};
+
+thread_local SourceCache sourceCache;
+
+}  // namespace
+
+void* ErrandCompletionSource::operator new(std::size_t size) {
+    if (kUseSourceCache && size == sizeof(ErrandCompletionSource) && !sourceCacheGone &&
+        sourceCache.head) {
+        --sourceCache.count;
+        return std::exchange(sourceCache.head, sourceCache.head->next);
+    }
+    return ::operator new(size);
+}
+
+void ErrandCompletionSource::operator delete(void* block, std::size_t size) noexcept {
+    if (kUseSourceCache && size == sizeof(ErrandCompletionSource) && !sourceCacheGone &&
+        sourceCache.count < kMaxCachedSources) {
+        sourceCache.head = new (block) FreeBlock{sourceCache.head};
+        ++sourceCache.count;
+        return;
+    }
+    ::operator delete(block);
+}
+
+ObjectPool<ErrandCompletionSource::ContinuationWrapper>&
+ErrandCompletionSource::ContinuationWrapper::Pool() {
+    static ObjectPool<ContinuationWrapper> pool(
+        [] { return MakeErrandRef<ContinuationWrapper>(); }, 32, 1024);
+    return pool;
+}
+
+ErrandRef<ErrandCompletionSource::ContinuationWrapper>
+ErrandCompletionSource::ContinuationWrapper::Get(ErrandContinuation continuation,
+                                                 ErrandState state) {
+    ErrandRef<ContinuationWrapper> wrapper = Pool().Get();
+    wrapper->Continuation = continuation;
+    wrapper->State = std::move(state);
+    return wrapper;
+}
+
+void ErrandCompletionSource::ContinuationWrapper::Return() {
+    Continuation = nullptr;
+    State = {};
+    Pool().Return(ErrandRef<ContinuationWrapper>(this));
+}
+
+Errand ErrandCompletionSource::Task() { return Errand(ErrandRef<IErrandSource>(this), version); }
+
+void ErrandCompletionSource::CheckToken(std::int16_t token) const {
+    if (token != version) throw InvalidOperationException("Invalid task token");
+}
+
+ErrandStatus ErrandCompletionSource::GetStatus(std::int16_t token) {
+    CheckToken(token);
+    return status;
+}
+
+void ErrandCompletionSource::GetResult(std::int16_t token) {
+    CheckToken(token);
+    if (status == ErrandStatus::Faulted && exception) std::rethrow_exception(exception);
+}
+
+void ErrandCompletionSource::OnCompleted(ErrandContinuation callback, ErrandState state,
+                                         std::int16_t token) {
+    CheckToken(token);
+    if (ErrandStatusExtensions::IsCompleted(status)) {
+        ErrandScheduler::Schedule(Action(callback, state.value, std::move(state.keepAlive)));
+        return;
+    }
+    continuation = callback;
+    continuationState = std::move(state);
+}
+
+bool ErrandCompletionSource::TrySetResult() {
+    if (status != ErrandStatus::Pending) return false;
+    status = ErrandStatus::Succeeded;
+    TriggerContinuation();
+    return true;
+}
+
+bool ErrandCompletionSource::TrySetException(std::exception_ptr error) {
+    if (status != ErrandStatus::Pending) return false;
+    status = ErrandStatus::Faulted;
+    exception = std::move(error);
+    TriggerContinuation();
+    return true;
+}
+
+bool ErrandCompletionSource::TrySetCanceled() {
+    if (status != ErrandStatus::Pending) return false;
+    status = ErrandStatus::Canceled;
+    TriggerContinuation();
+    return true;
+}
+
+bool ErrandCompletionSource::TrySetCanceled(std::int16_t token) {
+    CheckToken(token);
+    return TrySetCanceled();
+}
+
+void ErrandCompletionSource::Reset() {
+    status = ErrandStatus::Pending;
+    exception = nullptr;
+    continuation = nullptr;
+    continuationState = {};
+    version = static_cast<std::int16_t>(static_cast<std::uint16_t>(version) + 1u);
+}
+
+// The continuation only goes into the queue: it never runs inside the completing call.
+void ErrandCompletionSource::TriggerContinuation() {
+    if (!continuation) return;
+    ErrandContinuation callback = std::exchange(continuation, nullptr);
+    ErrandState state = std::exchange(continuationState, {});
+    ErrandRef<ContinuationWrapper> wrapper = ContinuationWrapper::Get(callback, std::move(state));
+    void* raw = wrapper.Get();
+    ErrandScheduler::Schedule(Action(ExecuteContinuationDelegate, raw, std::move(wrapper)));
+}
+
+void ErrandCompletionSource::ExecuteContinuation(void* wrapper) {
+    auto* self = static_cast<ContinuationWrapper*>(wrapper);
+    ErrandRef<ContinuationWrapper> hold(self);
+    struct ReturnOnExit {
+        ContinuationWrapper* wrapper;
+        ~ReturnOnExit() { wrapper->Return(); }
+    } returnOnExit{self};
+    self->Continuation(self->State.value);
+}
+
+}  // namespace CORVID::Tasks
