@@ -27,8 +27,10 @@ struct ProtocolCase {
     // Makes the handle and arranges its completion; returns the handle.
     std::function<Errand(FakeErrandHost&)> make;
     bool continuesInsideCall;
-    int resumedAtFrame;  // -1: inside the call, before any frame
+    int resumedAtFrame;  // 0: inside the call, before any frame ran
 };
+
+void PrintTo(const ProtocolCase& c, std::ostream* out) { *out << c.name; }
 
 class AwaitingProtocolTest : public ErrandTest,
                              public ::testing::WithParamInterface<ProtocolCase> {};
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                          source->TrySetResult();
                          return source->Task();
                      },
-                     true, -1},
+                     true, 0},
         ProtocolCase{"CompletedDuringADrainResumesNextFrame",
                      [](FakeErrandHost&) {
                          auto later = Errand::CreateManualTask();
@@ -64,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProtocolCase{"DefaultHandleGoesThroughTheQueue",
                      [](FakeErrandHost&) { return Errand::CompletedTask(); }, false, 1},
         ProtocolCase{"CanceledNonGenericResumesWithoutError",
-                     [](FakeErrandHost&) { return Errand::Break(); }, true, -1}),
-    [](const ::testing::TestParamInfo<ProtocolCase>& info) { return info.param.name; });
+                     [](FakeErrandHost&) { return Errand::Break(); }, true, 0}),
+    [](const ::testing::TestParamInfo<ProtocolCase>& param) { return param.param.name; });
 
 TEST_F(ErrandCoreTest, CompletionOutsideAPassResumesAtTheNextDrain) {
     auto source = Errand::CreateManualTask();
