@@ -51,8 +51,8 @@ public:
     std::vector<std::shared_ptr<ScriptableObject>> ReadDirectory(const fs::path& dir) {
         std::vector<fs::path> files;
         std::error_code ec;
-        for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied,
-                                                 ec),
+        for (fs::recursive_directory_iterator
+                 it(dir, fs::directory_options::skip_permission_denied, ec),
              end;
              !ec && it != end; it.increment(ec)) {
             std::error_code typeError;
@@ -81,7 +81,8 @@ private:
         } else if (json->is_object()) {
             ReadAsset(*json, JsonPointer());
         } else {
-            errors_.Add(JsonPointer(), MismatchMessage("an asset object or an array of them", *json));
+            errors_.Add(JsonPointer(),
+                        MismatchMessage("an asset object or an array of them", *json));
         }
     }
 
@@ -112,8 +113,9 @@ private:
             return;
         }
         if (auto seen = origins_.find(name); seen != origins_.end()) {
-            errors_.Add(where / "name", fmt::format("duplicate asset name \"{}\" (first defined in {})",
-                                                    name, seen->second));
+            errors_.Add(where / "name",
+                        fmt::format("duplicate asset name \"{}\" (first defined in {})", name,
+                                    seen->second));
             return;
         }
         origins_.emplace(name, errors_.File());
@@ -182,7 +184,9 @@ ContentErrors Assets::LoadDirectory(const fs::path& dir) {
     return errors;
 }
 
-ContentErrors Assets::LoadContent() { return LoadDirectory(Resources::ContentRoot() / "assets"); }
+ContentErrors Assets::LoadContent() {
+    return LoadDirectory(Resources::ContentRoot() / "assets");
+}
 
 void Assets::Validate(const fs::path& dir, ContentErrors& errors) {
     std::error_code ec;
@@ -217,7 +221,9 @@ void Assets::Adopt(std::shared_ptr<ScriptableObject> asset, std::string name,
     Enable(*asset, asset->enabled_);
 }
 
-const std::vector<std::shared_ptr<ScriptableObject>>& Assets::All() { return GetRegistry().assets; }
+const std::vector<std::shared_ptr<ScriptableObject>>& Assets::All() {
+    return GetRegistry().assets;
+}
 
 void Assets::Shutdown() {
     Registry& registry = GetRegistry();
@@ -245,7 +251,8 @@ void Assets::WarnMissing(std::string_view name) {
 void Assets::WarnWrongType(const ScriptableObject& asset, std::type_index wanted) {
     const Registry& registry = GetRegistry();
     auto it = registry.typeNames.find(wanted);
-    const std::string wantedName = it == registry.typeNames.end() ? "the requested type" : it->second;
+    const std::string wantedName =
+        it == registry.typeNames.end() ? "the requested type" : it->second;
     Log::Warning("Assets: \"{}\" is a {}, not {}", asset.name(),
                  asset.typeName().empty() ? "different type" : asset.typeName(), wantedName);
 }

@@ -26,7 +26,8 @@ public:
     /// std::invalid_argument. Registrations outlive Shutdown.
     template <class T>
     static void RegisterType(std::string typeName) {
-        static_assert(std::is_base_of_v<ScriptableObject, T>, "assets derive from ScriptableObject");
+        static_assert(std::is_base_of_v<ScriptableObject, T>,
+                      "assets derive from ScriptableObject");
         RegisterFactory(std::move(typeName), typeid(T), [] { return std::make_shared<T>(); });
     }
 
@@ -67,7 +68,8 @@ public:
     /// Throws std::invalid_argument when `name` is empty or already taken.
     template <class T>
     static std::shared_ptr<T> Create(std::string name) {
-        static_assert(std::is_base_of_v<ScriptableObject, T>, "assets derive from ScriptableObject");
+        static_assert(std::is_base_of_v<ScriptableObject, T>,
+                      "assets derive from ScriptableObject");
         auto asset = std::make_shared<T>();
         Adopt(asset, std::move(name), typeid(T));
         return asset;

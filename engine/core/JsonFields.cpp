@@ -61,15 +61,22 @@ namespace {
 
 std::string_view Describe(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "an unreadable value";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -85,8 +92,8 @@ bool ReadComponents(const Json& value, std::initializer_list<const char*> names,
     bool ok = true;
     if (value.is_array()) {
         if (value.size() < required || value.size() > count) {
-            errors.Add(where, fmt::format("expected {}, found an array of {}", expected,
-                                          value.size()));
+            errors.Add(where,
+                       fmt::format("expected {}, found an array of {}", expected, value.size()));
             return false;
         }
         for (std::size_t i = 0; i < value.size(); ++i) {
@@ -143,8 +150,7 @@ bool ReadJson(const Json& value, Vector2& out, ContentErrors& errors, const Json
 
 bool ReadJson(const Json& value, Vector3& out, ContentErrors& errors, const JsonPointer& where) {
     float* parts[] = {&out.x, &out.y, &out.z};
-    return ReadComponents(value, {"x", "y", "z"}, 3, parts, "an array of 3 numbers", errors,
-                          where);
+    return ReadComponents(value, {"x", "y", "z"}, 3, parts, "an array of 3 numbers", errors, where);
 }
 
 bool ReadJson(const Json& value, Color& out, ContentErrors& errors, const JsonPointer& where) {
@@ -240,8 +246,7 @@ bool ReadNumber(const Json& value, double maxMagnitude, double& out, ContentErro
 }
 
 std::string UnknownNameMessage(std::string_view found, const std::vector<std::string_view>& known) {
-    return fmt::format("unknown value \"{}\"; expected one of: {}", found,
-                       fmt::join(known, ", "));
+    return fmt::format("unknown value \"{}\"; expected one of: {}", found, fmt::join(known, ", "));
 }
 
 }  // namespace json_detail

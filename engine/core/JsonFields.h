@@ -108,8 +108,8 @@ bool ReadNumber(const Json& value, double maxMagnitude, double& out, ContentErro
 
 /// Integers of any width: whole numbers in the type's range (3.0 counts as 3).
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-bool ReadJson(const Json& value, T& out, ContentErrors& errors, const JsonPointer& where) {
+requires(!std::same_as<T, bool>) bool ReadJson(const Json& value, T& out, ContentErrors& errors,
+                                               const JsonPointer& where) {
     std::int64_t s = 0;
     std::uint64_t u = 0;
     constexpr auto min = static_cast<std::int64_t>(std::numeric_limits<T>::min());
@@ -187,7 +187,8 @@ concept JsonReadable = requires(const Json& j, T& out, ContentErrors& e, const J
 };
 
 /// Reports (at `where`) and returns false unless `value` is an object.
-bool RequireObject(const Json& value, ContentErrors& errors, const JsonPointer& where = JsonPointer());
+bool RequireObject(const Json& value, ContentErrors& errors,
+                   const JsonPointer& where = JsonPointer());
 
 /// The member `key` of `object`, or nullptr when absent or `object` is not an object.
 const Json* FindField(const Json& object, std::string_view key);

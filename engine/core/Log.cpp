@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -15,6 +16,15 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+// Logs go to stderr so a tool's or the headless runner's stdout carries only its output.
+spdlog::logger& Console() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::stderr_color_st("magpie");
+        l->set_pattern("[%H:%M:%S.%e] [%l] %v");
+        return l;
+    }();
+    return *logger;
 }
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
@@ -39,7 +49,7 @@ namespace Log {
 void Write(LogLevel level, std::string_view text) {
     auto& state = State();
     if (state.consoleEnabled && level >= state.consoleLevel) {
-        spdlog::log(ToSpd(level), "{}", text);
+        Console().log(ToSpd(level), "{}", text);
     }
     for (ILogSink* sink : state.sinks) sink->Write(level, text);
 }

@@ -1,5 +1,5 @@
-// Scalar math helpers with the engine's conventions: angles in degrees unless a name
-// says radians, clamped interpolation by default, Unity-compatible edge behaviour.
+// Scalar math helpers with the engine conventions: angles in degrees unless a name says
+// radians, clamped interpolation by default, and the edge cases game code expects.
 #pragma once
 
 #include <algorithm>

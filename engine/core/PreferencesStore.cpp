@@ -2,6 +2,9 @@
 // full syncs, and damaged files kept aside rather than overwritten.
 #include "engine/core/PreferencesStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -155,6 +158,11 @@ PreferencesStore::LoadResult PreferencesStore::Load(std::string& reason) {
         return IsCorruption(rc) ? LoadResult::Corrupt : LoadResult::Failed;
     };
 
+    // Saved progress is the player's own: create the file private to the user. SQLite gives
+    // its -wal and -shm files the mode of the main file.
+    if (int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); fd >= 0) {
+        ::close(fd);
+    }
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

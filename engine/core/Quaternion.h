@@ -81,8 +81,8 @@ struct Quaternion {
     }
     constexpr Quaternion& operator*=(const Quaternion& b) { return *this = *this * b; }
 
-    /// Approximate: true when both describe (nearly) the same 4-vector, |dot| not
-    /// considered, as in the engine convention (q and -q compare unequal).
+    /// Approximate: the dot product exceeds 1 - 1e-6. As in the engine convention, q and
+    /// -q (the same rotation) compare unequal; use Angle to compare rotations.
     friend constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
         return Dot(a, b) > 1.0f - 1e-6f;
     }

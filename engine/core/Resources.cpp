@@ -25,8 +25,7 @@ constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 constexpr long long kMaxSpritePixels = 4096LL * 4096LL;
 constexpr int kMaxShapeSize = 1024;
 
-const std::initializer_list<std::string_view> kTextExtensions = {".txt", ".json", ".csv",
-                                                                     ".bytes"};
+const std::initializer_list<std::string_view> kTextExtensions = {".txt", ".json", ".csv", ".bytes"};
 const std::initializer_list<std::string_view> kSpriteExtensions = {".png", ".json"};
 
 struct State {
@@ -102,15 +101,20 @@ bool Inside(Shape shape, float u, float v) {
     const float dx = u - 0.5f;
     const float dy = v - 0.5f;
     switch (shape) {
-        case Shape::Circle: return dx * dx + dy * dy <= 0.25f;
-        case Shape::Square: return true;
-        case Shape::Diamond: return std::fabs(dx) + std::fabs(dy) <= 0.5f;
-        case Shape::Triangle: return std::fabs(dx) * 2.0f <= v;  // apex at the top centre
+        case Shape::Circle:
+            return dx * dx + dy * dy <= 0.25f;
+        case Shape::Square:
+            return true;
+        case Shape::Diamond:
+            return std::fabs(dx) + std::fabs(dy) <= 0.5f;
+        case Shape::Triangle:
+            return std::fabs(dx) * 2.0f <= v;  // apex at the top centre
         case Shape::Ring: {
             const float r2 = dx * dx + dy * dy;
             return r2 <= 0.25f && r2 >= 0.09f;
         }
-        case Shape::Cross: return std::fabs(dx) <= 1.0f / 6.0f || std::fabs(dy) <= 1.0f / 6.0f;
+        case Shape::Cross:
+            return std::fabs(dx) <= 1.0f / 6.0f || std::fabs(dy) <= 1.0f / 6.0f;
     }
     return false;
 }
@@ -176,8 +180,8 @@ std::shared_ptr<Sprite> DecodeImage(const std::string& bytes, ContentErrors& err
     const int length = static_cast<int>(bytes.size());  // ReadWholeFile caps the size
     int width = 0, height = 0, channels = 0;
     if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) {
-        errors.Add(errors.File(), "", fmt::format("not a readable image ({})",
-                                                  stbi_failure_reason()));
+        errors.Add(errors.File(), "",
+                   fmt::format("not a readable image ({})", stbi_failure_reason()));
         return nullptr;
     }
     if (static_cast<long long>(width) * height > kMaxSpritePixels) {
@@ -186,8 +190,8 @@ std::shared_ptr<Sprite> DecodeImage(const std::string& bytes, ContentErrors& err
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
     if (pixels == nullptr) {
-        errors.Add(errors.File(), "", fmt::format("not a readable image ({})",
-                                                  stbi_failure_reason()));
+        errors.Add(errors.File(), "",
+                   fmt::format("not a readable image ({})", stbi_failure_reason()));
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
@@ -225,15 +229,21 @@ fs::path Resources::ContentRoot() {
     return ec ? fs::path("content") : local;
 }
 
-std::optional<fs::path> Resources::Resolve(std::string_view path,
-                                           std::initializer_list<std::string_view> extensions) {
+namespace {
+
+struct Lookup {
+    std::optional<fs::path> file;
+    bool refused = false;  // already reported
+};
+
+Lookup Find(std::string_view path, std::initializer_list<std::string_view> extensions) {
     auto relative = CheckRequest(path);
-    if (!relative) return std::nullopt;
+    if (!relative) return {std::nullopt, true};
     std::error_code ec;
     // The root itself may be a link (the build links content/ next to the binary), so the
     // containment check runs against its resolved form.
-    const fs::path root = fs::canonical(ContentRoot(), ec);
-    if (ec) return std::nullopt;
+    const fs::path root = fs::canonical(Resources::ContentRoot(), ec);
+    if (ec) return {};
 
     auto tryCandidate = [&](const fs::path& candidate, bool& refused) -> std::optional<fs::path> {
         std::error_code e;
@@ -265,9 +275,16 @@ std::optional<fs::path> Resources::Resolve(std::string_view path,
     if (refused) {
         Log::Warning("Resources: refused path {}: it leads outside the content folder",
                      Quoted(path));
-        return std::nullopt;
+        return {std::nullopt, true};
     }
-    return found;
+    return {found, false};
+}
+
+}  // namespace
+
+std::optional<fs::path> Resources::Resolve(std::string_view path,
+                                           std::initializer_list<std::string_view> extensions) {
+    return Find(path, extensions).file;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
@@ -277,11 +294,15 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
-    auto file = Resolve(path, kSpriteExtensions);
-    if (!file) {
-        Log::Warning("Resources: sprite {} not found in {}", Quoted(path), ContentRoot().string());
+    const Lookup lookup = Find(path, kSpriteExtensions);
+    if (!lookup.file) {
+        if (!lookup.refused) {
+            Log::Warning("Resources: sprite {} not found in {}", Quoted(path),
+                         ContentRoot().string());
+        }
         return nullptr;
     }
+    const fs::path* file = &*lookup.file;
     State& state = GetState();
     const std::string key = file->string();
     if (auto it = state.sprites.find(key); it != state.sprites.end()) return it->second;
@@ -308,6 +329,8 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     return sprite;
 }
 
-void Resources::UnloadUnusedAssets() { GetState().sprites.clear(); }
+void Resources::UnloadUnusedAssets() {
+    GetState().sprites.clear();
+}
 
 }  // namespace engine

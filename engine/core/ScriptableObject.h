@@ -39,7 +39,6 @@ public:
 private:
     friend class Assets;
     friend class AssetReader;
-class AssetReader;
     std::string name_;
     std::string typeName_;
     bool enabled_ = false;

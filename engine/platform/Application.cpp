@@ -219,7 +219,9 @@ bool IsOpenableUrl(std::string_view url) {
 
 }  // namespace detail
 
-std::string_view Application::version() { return MAGPIE_VERSION; }
+std::string_view Application::version() {
+    return MAGPIE_VERSION;
+}
 
 NetworkReachability Application::internetReachability() {
     if (GetState().offline) return NetworkReachability::NotReachable;
@@ -237,15 +239,20 @@ NetworkReachability Application::internetReachability() {
                    : NetworkReachability::NotReachable;
 }
 
-void Application::SetOffline(bool offline) { GetState().offline = offline; }
+void Application::SetOffline(bool offline) {
+    GetState().offline = offline;
+}
 
-bool Application::isOffline() { return GetState().offline; }
+bool Application::isOffline() {
+    return GetState().offline;
+}
 
 bool Application::OpenURL(std::string_view url) {
     if (!detail::IsOpenableUrl(url)) {
-        Log::Warning("Application: refused to open {}: only http, https and mailto addresses "
-                     "are opened",
-                     Quoted(url));
+        Log::Warning(
+            "Application: refused to open {}: only http, https and mailto addresses "
+            "are opened",
+            Quoted(url));
         return false;
     }
     const std::string address(url);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "errand/Errand.h"
 #include "errand/ErrandHost.h"
 #include "errand/ErrandScheduler.h"
 #include "errand/IErrandHost.h"
@@ -83,6 +84,14 @@ protected:
         CORVID::Tasks::ErrandHost::Set(&host);
     }
     void TearDown() override {
+        // Let pending delays and queued continuations finish their routines, so that none
+        // is left suspended (a routine suspended forever is never freed).
+        host.timeScale = 1.0f;
+        for (int i = 0; i < 1000 && (CORVID::Tasks::ErrandScheduler::QueuedCount() > 0 ||
+                                     CORVID::Tasks::Errand::PendingDelayCount() > 0);
+             ++i) {
+            host.Frame();
+        }
         CORVID::Tasks::ErrandScheduler::ResetState();
         CORVID::Tasks::ErrandHost::Set(nullptr);
     }

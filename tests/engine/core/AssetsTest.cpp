@@ -276,48 +276,94 @@ TEST(JsonFieldsTest, ReadsTypedFieldsAndReportsEachProblemAtItsPointer) {
         const char* error;  // expected formatted line
     };
     const Case cases[] = {
-        {R"({})", [](const Json& j, ContentErrors& e) { int v; return ReadField(j, "count", v, e); },
+        {R"({})",
+         [](const Json& j, ContentErrors& e) {
+             int v;
+             return ReadField(j, "count", v, e);
+         },
          "f.json: missing required field \"count\""},
         {R"({"count": "7"})",
-         [](const Json& j, ContentErrors& e) { int v; return ReadField(j, "count", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             int v;
+             return ReadField(j, "count", v, e);
+         },
          "f.json: /count: expected an integer, found a string"},
         {R"({"count": 2.5})",
-         [](const Json& j, ContentErrors& e) { int v; return ReadField(j, "count", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             int v;
+             return ReadField(j, "count", v, e);
+         },
          "f.json: /count: expected a whole number, found 2.5"},
         {R"({"level": 256})",
-         [](const Json& j, ContentErrors& e) { std::uint8_t v; return ReadField(j, "level", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             std::uint8_t v;
+             return ReadField(j, "level", v, e);
+         },
          "f.json: /level: 256 is out of range (0 to 255)"},
         {R"({"level": -1})",
-         [](const Json& j, ContentErrors& e) { unsigned v; return ReadField(j, "level", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             unsigned v;
+             return ReadField(j, "level", v, e);
+         },
          "f.json: /level: -1 is out of range (0 to 4294967295)"},
         {R"({"speed": 1e300})",
-         [](const Json& j, ContentErrors& e) { float v; return ReadField(j, "speed", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             float v;
+             return ReadField(j, "speed", v, e);
+         },
          "f.json: /speed: 1e+300 is out of range"},
         {R"({"loud": 1})",
-         [](const Json& j, ContentErrors& e) { bool v; return ReadOptionalField(j, "loud", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             bool v;
+             return ReadOptionalField(j, "loud", v, e);
+         },
          "f.json: /loud: expected true or false, found a number"},
         {R"({"size": [1, 2, 3]})",
-         [](const Json& j, ContentErrors& e) { Vector2 v; return ReadField(j, "size", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             Vector2 v;
+             return ReadField(j, "size", v, e);
+         },
          "f.json: /size: expected an array of 2 numbers, found an array of 3"},
         {R"({"offset": {"x": 1, "z": 3}})",
-         [](const Json& j, ContentErrors& e) { Vector3 v; return ReadField(j, "offset", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             Vector3 v;
+             return ReadField(j, "offset", v, e);
+         },
          "f.json: /offset: missing required field \"y\""},
         {R"({"tint": "red"})",
-         [](const Json& j, ContentErrors& e) { Color v; return ReadField(j, "tint", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             Color v;
+             return ReadField(j, "tint", v, e);
+         },
          "f.json: /tint: expected a colour"},
         {R"({"steps": [1, "two", 3]})",
-         [](const Json& j, ContentErrors& e) { std::vector<int> v; return ReadField(j, "steps", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             std::vector<int> v;
+             return ReadField(j, "steps", v, e);
+         },
          "f.json: /steps/1: expected an integer, found a string"},
         {R"({"path": [[0, 0], [1]]})",
-         [](const Json& j, ContentErrors& e) { std::vector<Vector2> v; return ReadField(j, "path", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             std::vector<Vector2> v;
+             return ReadField(j, "path", v, e);
+         },
          "f.json: /path/1: expected an array of 2 numbers, found an array of 1"},
         {R"({"range": {"min": 5, "max": 1}})",
-         [](const Json& j, ContentErrors& e) { Range v; return ReadField(j, "range", v, e); },
+         [](const Json& j, ContentErrors& e) {
+             Range v;
+             return ReadField(j, "range", v, e);
+         },
          "f.json: /range: min is greater than max"},
-        {R"([1])", [](const Json& j, ContentErrors& e) { int v; return ReadField(j, "count", v, e); },
+        {R"([1])",
+         [](const Json& j, ContentErrors& e) {
+             int v;
+             return ReadField(j, "count", v, e);
+         },
          "f.json: expected an object, found an array"},
         {R"({"spead": 1})",
-         [](const Json& j, ContentErrors& e) { return engine::RejectUnknownFields(j, {"speed"}, e); },
+         [](const Json& j, ContentErrors& e) {
+             return engine::RejectUnknownFields(j, {"speed"}, e);
+         },
          "f.json: /spead: unknown field \"spead\""},
         {R"({"mode": "fast"})",
          [](const Json& j, ContentErrors& e) {

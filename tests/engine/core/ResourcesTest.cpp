@@ -106,8 +106,8 @@ TEST_F(ResourcesTest, ContentRootPrefersTheSetFolderThenTheEnvironment) {
 
     Resources::SetContentRoot({});
     const char* previous = getenv("MAGPIE_CONTENT_DIR");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous)
-                                                      : std::nullopt;
+    const std::optional<std::string> saved =
+        previous ? std::optional<std::string>(previous) : std::nullopt;
     setenv("MAGPIE_CONTENT_DIR", Real().c_str(), 1);
     EXPECT_EQ(Resources::ContentRoot(), Real());
     EXPECT_EQ(Resources::LoadText("Blob"), "raw");
@@ -126,8 +126,8 @@ TEST_F(ResourcesTest, ContentRootPrefersTheSetFolderThenTheEnvironment) {
 TEST_F(ResourcesTest, PngSpriteKeepsPixelsTopRowFirstAndIsCached) {
     // 3×2: the top row red, green, blue; the bottom row translucent white, black, clear.
     const std::vector<std::uint8_t> pixels = {
-        255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-        255, 255, 255, 128, 0, 0, 0, 255, 0, 0, 0, 0,
+        255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
+        255, 255, 255, 128, 0, 0,   0, 255, 0, 0, 0,   0,
     };
     fs::create_directories(Real() / "CollectableIcons");
     const fs::path file = Real() / "CollectableIcons" / "Ring.png";
@@ -153,9 +153,9 @@ TEST_F(ResourcesTest, PngSpriteKeepsPixelsTopRowFirstAndIsCached) {
 TEST_F(ResourcesTest, ShapeSpritesAreGeneratedFromTheirDescription) {
     struct Case {
         const char* shape;
-        bool centre;     // the middle pixel is covered
-        bool corner;     // the top-left pixel is covered
-        bool nearEdge;   // the pixel in the middle of the top row is covered
+        bool centre;    // the middle pixel is covered
+        bool corner;    // the top-left pixel is covered
+        bool nearEdge;  // the pixel in the middle of the top row is covered
     };
     const Case cases[] = {
         {"circle", true, false, true},  {"square", true, true, true},
@@ -194,7 +194,8 @@ TEST_F(ResourcesTest, BadOrMissingSpritesGiveNullWithAWarningNamingTheProblem) {
     LogCapture log;
 
     EXPECT_EQ(Resources::LoadSprite("Icons/Bad"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Icons/Bad.json: /shape: unknown value \"hexagon\""));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Icons/Bad.json: /shape: unknown value \"hexagon\""));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Icons/Bad.json: /color: expected a colour"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Icons/Bad.json: /size: must be between 1 and"));
 
@@ -205,6 +206,7 @@ TEST_F(ResourcesTest, BadOrMissingSpritesGiveNullWithAWarningNamingTheProblem) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "sprite \"Icons/Nothing\" not found"));
 
     EXPECT_EQ(Resources::LoadSprite("Icons/Stolen"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Icons/Stolen"), 1);  // refused, not "not found"
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "it leads outside the content folder"));
 }
 

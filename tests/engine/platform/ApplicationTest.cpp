@@ -152,13 +152,20 @@ TEST(ReachabilityTest, DefaultRoutesAreFoundInTheKernelTables) {
         {"ethernet default route",
          header + "eth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
                   "eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n",
-         "", {"eth0"}},
-        {"only a local subnet", header + "eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n",
-         "", {}},
+         "",
+         {"eth0"}},
+        {"only a local subnet",
+         header + "eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n",
+         "",
+         {}},
         {"default route that is down",
-         header + "wlan0\t00000000\t0102A8C0\t0002\t0\t0\t600\t00000000\t0\t0\t0\n", "", {}},
+         header + "wlan0\t00000000\t0102A8C0\t0002\t0\t0\t600\t00000000\t0\t0\t0\n",
+         "",
+         {}},
         {"loopback default is ignored",
-         header + "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n", "", {}},
+         header + "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n",
+         "",
+         {}},
         {"ipv6 default route, and the kernel's reject entry on lo",
          header,
          "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
@@ -170,7 +177,8 @@ TEST(ReachabilityTest, DefaultRoutesAreFoundInTheKernelTables) {
          header + "wwan0\t00000000\t0100000A\t0003\t0\t0\t700\t00000000\t0\t0\t0\n"
                   "eth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
                   "eth0\t00000000\t0202A8C0\t0003\t0\t0\t200\t00000000\t0\t0\t0\n",
-         "", {"wwan0", "eth0"}},
+         "",
+         {"wwan0", "eth0"}},
         {"empty tables", "", "", {}},
     };
     for (const Case& c : cases) {
@@ -179,7 +187,9 @@ TEST(ReachabilityTest, DefaultRoutesAreFoundInTheKernelTables) {
     }
 }
 
-TEST(ApplicationTest, VersionComesFromTheBuild) { EXPECT_EQ(Application::version(), MAGPIE_VERSION); }
+TEST(ApplicationTest, VersionComesFromTheBuild) {
+    EXPECT_EQ(Application::version(), MAGPIE_VERSION);
+}
 
 TEST(SystemInfoTest, Sha256MatchesKnownDigests) {
     struct Case {

@@ -1,0 +1,81 @@
+// Engine core: the cost of a frame of updating objects, and of routine wait/resume
+// cycles, with heap allocations counted in the steady state.
+#include "AllocationCounter.h"
+
+#include "engine/core/EngineLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class Mover final : public engine::Component {
+protected:
+    void Update() override {
+        engine::Vector3 p = transform().localPosition();
+        p.x += engine::Time::deltaTime();
+        transform().SetLocalPosition(p);
+    }
+};
+
+class Waiter final : public engine::Component {
+public:
+    long long cycles = 0;
+    engine::Routine Loop() {
+        engine::WaitForSeconds wait(0.0f);  // resumes every frame, through the timed-wait path
+        while (true) {
+            ++cycles;
+            co_yield wait;
+        }
+    }
+};
+
+void BM_FrameOfUpdatingObjects(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::EngineLoop::Shutdown();
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) engine::GameObject::Create("Mover")->AddComponent<Mover>();
+    for (int i = 0; i < 10; ++i) engine::EngineLoop::StepVirtual(1.0 / 60.0);  // reach steady state
+
+    bench::AllocationScope allocations;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        engine::EngineLoop::StepVirtual(1.0 / 60.0);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(frames) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    engine::EngineLoop::Shutdown();
+}
+BENCHMARK(BM_FrameOfUpdatingObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_RoutineWaitResume(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::EngineLoop::Shutdown();
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Waiter*> waiters;
+    for (int i = 0; i < count; ++i) {
+        auto* w = engine::GameObject::Create("Waiter")->AddComponent<Waiter>();
+        w->StartCoroutine(w->Loop());
+        waiters.push_back(w);
+    }
+    for (int i = 0; i < 10; ++i) engine::EngineLoop::StepVirtual(1.0 / 60.0);
+
+    long long before = 0;
+    for (auto* w : waiters) before += w->cycles;
+    bench::AllocationScope allocations;
+    for (auto _ : state) engine::EngineLoop::StepVirtual(1.0 / 60.0);
+    long long after = 0;
+    for (auto* w : waiters) after += w->cycles;
+    const double cycles = static_cast<double>(after - before);
+    state.counters["cycles_per_s"] = benchmark::Counter(cycles, benchmark::Counter::kIsRate);
+    state.counters["allocs_per_cycle"] = static_cast<double>(allocations.Count()) / cycles;
+    engine::EngineLoop::Shutdown();
+}
+BENCHMARK(BM_RoutineWaitResume)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

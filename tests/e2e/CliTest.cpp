@@ -1,0 +1,84 @@
+// The command line as developers use it: the headless runner and the prefs tool,
+// each call a separate process so values go through disk.
+#include "tests/e2e/CliSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace e2e {
+namespace {
+
+TEST(HeadlessRunner, RunsRequestedFramesAndSummarises) {
+    TempDir data;
+    const RunResult r = RunMagpie({"--headless", "--frames", "600", "--data-dir", data.str()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string last = LastLine(r.out);
+    EXPECT_EQ(last.rfind("frames=600 ", 0), 0u) << last;
+    EXPECT_NE(last.find("time=9.983"), std::string::npos) << last;
+}
+
+TEST(HeadlessRunner, SameSeedSameRun) {
+    TempDir data;
+    const auto a = RunMagpie({"--headless", "--frames", "120", "--seed", "7", "--data-dir", data.str()});
+    const auto b = RunMagpie({"--headless", "--frames", "120", "--seed", "7", "--data-dir", data.str()});
+    EXPECT_EQ(LastLine(a.out), LastLine(b.out));
+}
+
+TEST(HeadlessRunner, BadArgumentsFailWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--headless", "--frames", "0"}, "--frames"},
+        {{"--headless", "--frames", "ten"}, "--frames"},
+        {{"--headless", "--scene", "Nowhere"}, "Nowhere"},
+        {{"--no-such-flag"}, "no-such-flag"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunMagpie(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args.back();
+        EXPECT_NE((r.out + r.err).find(c.mentions), std::string::npos) << r.out << r.err;
+    }
+}
+
+TEST(PrefsTool, SetThenGetGoesThroughDisk) {
+    TempDir data;
+    ASSERT_EQ(RunMagpie({"--data-dir", data.str(), "prefs", "set", "LevelNo", "7", "--int"}).exitCode, 0);
+    ASSERT_EQ(RunMagpie({"--data-dir", data.str(), "prefs", "set", "musicVolume", "0.5", "--float"}).exitCode, 0);
+    const RunResult get = RunMagpie({"--data-dir", data.str(), "prefs", "get", "LevelNo"});
+    EXPECT_EQ(get.exitCode, 0);
+    EXPECT_EQ(get.out, "int 7\n");
+    const RunResult list = RunMagpie({"--data-dir", data.str(), "prefs", "list"});
+    EXPECT_EQ(list.out, "LevelNo int 7\nmusicVolume float 0.5\n");
+    ASSERT_EQ(RunMagpie({"--data-dir", data.str(), "prefs", "delete", "LevelNo"}).exitCode, 0);
+    const RunResult missing = RunMagpie({"--data-dir", data.str(), "prefs", "get", "LevelNo"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("LevelNo"), std::string::npos);
+}
+
+TEST(PrefsTool, GarbageStoreIsMovedAsideAndToolStillWorks) {
+    TempDir data;
+    ASSERT_EQ(RunMagpie({"--data-dir", data.str(), "prefs", "set", "LevelNo", "3", "--int"}).exitCode, 0);
+    { std::ofstream(data.path() / "prefs.db", std::ios::trunc) << "this is not a database"; }
+    const RunResult set = RunMagpie({"--data-dir", data.str(), "prefs", "set", "Tutorial", "1", "--int"});
+    EXPECT_EQ(set.exitCode, 0);
+    EXPECT_NE(set.err.find("moved it to"), std::string::npos) << set.err;
+    EXPECT_EQ(RunMagpie({"--data-dir", data.str(), "prefs", "get", "Tutorial"}).out, "int 1\n");
+    int asideCount = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        if (entry.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) ++asideCount;
+    }
+    EXPECT_EQ(asideCount, 1);
+}
+
+TEST(PrefsTool, ValueOfWrongTypeIsRefused) {
+    TempDir data;
+    const RunResult r = RunMagpie({"--data-dir", data.str(), "prefs", "set", "LevelNo", "seven", "--int"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_FALSE(r.err.empty());
+}
+
+}  // namespace
+}  // namespace e2e
