@@ -1,6 +1,7 @@
 #include "engine/core/EngineLoop.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/ErrandBridge.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
@@ -50,6 +51,7 @@ struct LoopState {
     double lastFrameReal = 0;
     bool inFrame = false;
     bool quitting = false;
+    bool errandHosted = false;
 
     std::vector<Component*> behaviours;
     bool behavioursDirty = false;
@@ -64,6 +66,10 @@ struct LoopState {
 
 LoopState& L() {
     static LoopState s;
+    if (!s.errandHosted) {
+        s.errandHosted = true;  // set first: Install registers a system through here
+        ErrandBridge::Install();
+    }
     return s;
 }
 
@@ -682,6 +688,7 @@ void EngineLoop::Shutdown() {
         nullptr);
 #endif
     Time::state() = {};
+    ErrandBridge::Install();
     s.clock = std::make_unique<VirtualClock>();
     s.lastFrameReal = 0;
     s.quitting = false;

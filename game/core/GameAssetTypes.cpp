@@ -1,0 +1,34 @@
+// Asset type registration for the game's content files.
+#include "game/core/GameAssetTypes.h"
+
+#include "engine/core/Assets.h"
+#include "game/persistence/variables/Array.h"
+#include "game/persistence/variables/Bool.h"
+#include "game/persistence/variables/DBBool.h"
+#include "game/persistence/variables/DBFloat.h"
+#include "game/persistence/variables/DBInt.h"
+#include "game/persistence/variables/DBString.h"
+#include "game/persistence/variables/Float.h"
+#include "game/persistence/variables/Int.h"
+#include "game/persistence/variables/RuntimeDictionary.h"
+#include "game/persistence/variables/String.h"
+#include "game/persistence/variables/Vector2Shared.h"
+
+namespace game {
+
+void RegisterGameAssetTypes() {
+    using namespace BaseArchitecture::Variables;
+    engine::Assets::RegisterType<Int>("Int");
+    engine::Assets::RegisterType<Float>("Float");
+    engine::Assets::RegisterType<Bool>("Bool");
+    engine::Assets::RegisterType<String>("String");
+    engine::Assets::RegisterType<Vector2Shared>("Vector2Shared");
+    engine::Assets::RegisterType<ArrayInt>("ArrayInt");
+    engine::Assets::RegisterType<RuntimeDictionaryIntInt>("RuntimeDictionaryIntInt");
+    engine::Assets::RegisterType<DBInt>("DBInt");
+    engine::Assets::RegisterType<DBFloat>("DBFloat");
+    engine::Assets::RegisterType<DBBool>("DBBool");
+    engine::Assets::RegisterType<DBString>("DBString");
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+// The analytics facade's event vocabularies: progression status, ad action and ad type, with
+// their names as the events carry them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace game {
+
+enum class AnalyticsProgressionStatus : std::int32_t { Start, Complete, Fail };
+enum class AnalyticsAdAction : std::int32_t {
+    Clicked,
+    Show,
+    FailedShow,
+    RewardReceived,
+    Request,
+    Loaded
+};
+enum class AnalyticsAdType : std::int32_t { Interstitial, RewardedVideo, Banner, AppOpen };
+
+std::string_view ToString(AnalyticsProgressionStatus status);
+std::string_view ToString(AnalyticsAdAction action);
+std::string_view ToString(AnalyticsAdType type);
+
+}  // namespace game

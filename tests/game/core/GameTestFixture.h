@@ -1,0 +1,81 @@
+// Fixture for game tests: a fresh engine world, a private data folder with its own preferences
+// store, and empty game-wide static state, so no test sees another's leftovers.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
+#include "game/core/GameAssetTypes.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameManager.h"
+#include "game/persistence/PreferenceHandler.h"
+#include "game/persistence/variables/DBManager.h"
+#include "game/services/AnalyticsHandler.h"
+#include "tests/support/TestWorld.h"
+
+namespace game::test {
+
+class GameTest : public engine::test::WorldTest {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        dataDir =
+            std::filesystem::temp_directory_path() /
+            ("magpie-game-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        engine::Paths::SetDataDirOverride(dataDir);
+        ASSERT_TRUE(engine::PlayerPrefs::Open(PrefsPath()));
+        RegisterGameAssetTypes();
+        ResetStatics();
+    }
+
+    void TearDown() override {
+        engine::Assets::Shutdown();
+        ResetStatics();
+        engine::PlayerPrefs::Close();
+        engine::Paths::SetDataDirOverride({});
+        std::filesystem::remove_all(dataDir);
+    }
+
+    std::filesystem::path PrefsPath() const { return dataDir / "prefs.db"; }
+
+    /// Throws away values not yet saved and reads the file again, as a restart would.
+    void ReopenPrefs() { ASSERT_TRUE(engine::PlayerPrefs::Open(PrefsPath())); }
+
+    /// Every event written to analytics.jsonl so far.
+    std::vector<engine::Json> AnalyticsEvents() const {
+        std::vector<engine::Json> events;
+        std::ifstream in(dataDir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            events.push_back(engine::Json::parse(line));
+        }
+        return events;
+    }
+
+    std::filesystem::path dataDir;
+
+private:
+    static void ResetStatics() {
+        BaseArchitecture::Variables::DBManager::Reset();
+        GameEvents::ClearAll();
+        GameManager::onPowerUpsShow.Clear();
+        GameManager::onGameplay.Clear();
+        GameManager::onWin.Clear();
+        GameManager::onLose.Clear();
+        GameManager::changeGameState.Clear();
+        GameManager::requestStopAllSounds.Clear();
+        GameManager::requestPlaySound.Clear();
+        PreferenceHandler::IsShootPowerUps = false;
+    }
+};
+
+}  // namespace game::test
