@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/SandboxScene.h"
+#include "engine/core/Assets.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -9,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "game/core/GameAssetTypes.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -33,6 +35,8 @@ int RunHeadless(const HeadlessOptions& o) {
     if (!o.contentDir.empty()) engine::Resources::SetContentRoot(o.contentDir);
     engine::Application::SetOffline(o.offline);
     engine::Random::InitState(static_cast<std::uint32_t>(o.seed));
+    game::RegisterGameAssetTypes();
+    engine::Assets::LoadContent();  // problems are logged with file and place; the run goes on
     RegisterSandboxScene();
     if (!engine::SceneManager::HasScene(o.scene)) {
         std::cerr << "magpie: unknown scene '" << o.scene << "'\n";
@@ -50,6 +54,7 @@ int RunHeadless(const HeadlessOptions& o) {
                     engine::SceneManager::GetActiveScene().objectCount(), o.seed);
     engine::EngineLoop::NotifyApplicationQuit();
     engine::EngineLoop::Shutdown();
+    engine::Assets::Shutdown();
     std::cout << summary << std::endl;
     return 0;
 }

@@ -99,12 +99,19 @@ double ErrandNsPerResume(ErrandRoutines& routines, std::int64_t targetResumes) {
 class AsioRoutines {
 public:
     explicit AsioRoutines(int count) {
+        // Started by the first runs (poll() would never return: zero-length waits keep
+        // making handlers ready).
         for (int i = 0; i < count; ++i) asio::co_spawn(io, Loop(), asio::detached);
-        io.poll();
     }
     ~AsioRoutines() {
         stop = true;
-        while (alive > 0) io.poll();
+        while (alive > 0) RunOne();
+    }
+    // A zero-length wait completes once the reactor has seen its timer fire, so this
+    // may block for the few microseconds that takes.
+    void RunOne() {
+        if (io.stopped()) io.restart();
+        io.run_one();
     }
     asio::io_context io{1};
     std::int64_t resumes = 0;
@@ -127,7 +134,7 @@ private:
 double AsioNsPerResume(AsioRoutines& routines, std::int64_t targetResumes) {
     const std::int64_t start = routines.resumes;
     const auto began = Clock::now();
-    while (routines.resumes - start < targetResumes) routines.io.poll();
+    while (routines.resumes - start < targetResumes) routines.RunOne();
     const auto elapsed = std::chrono::duration<double, std::nano>(Clock::now() - began).count();
     return elapsed / static_cast<double>(routines.resumes - start);
 }

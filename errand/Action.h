@@ -45,10 +45,9 @@ public:
     /// Wraps any callable in a shared heap box (one allocation). Copies of the resulting
     /// action are equal to each other; two separately wrapped callables never are.
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, Action> &&
-                 !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-                 std::is_invocable_r_v<void, std::decay_t<F>&>)
-    Action(F&& callable) {
+    requires(!std::is_same_v<std::decay_t<F>, Action> &&
+             !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+             std::is_invocable_r_v<void, std::decay_t<F>&>) Action(F&& callable) {
         using Box = CallableBox<std::decay_t<F>>;
         if constexpr (std::is_constructible_v<bool, const std::decay_t<F>&>) {
             if (!static_cast<bool>(callable)) return;  // an empty std::function stays null
@@ -80,8 +79,7 @@ public:
         return a.function == b.function && a.target == b.target;
     }
     std::size_t Hash() const noexcept {
-        return std::hash<void*>()(target) * 397 ^
-               std::hash<Function>()(function);
+        return std::hash<void*>()(target) * 397 ^ std::hash<Function>()(function);
     }
 
 private:

@@ -128,7 +128,9 @@ private:
     bool isFirstFrame = true;
 };
 
-void CompleteIfPending(void* source) { static_cast<ErrandCompletionSource*>(source)->TrySetResult(); }
+void CompleteIfPending(void* source) {
+    static_cast<ErrandCompletionSource*>(source)->TrySetResult();
+}
 
 }  // namespace
 
@@ -183,7 +185,9 @@ Errand Errand::WaitWhile(std::function<bool()> predicate) {
     return MakeErrandRef<PredicateCheck>(std::move(predicate), false)->Start();
 }
 
-Errand Errand::WaitForFixedUpdate() { return MakeErrandRef<FixedUpdateCheck>()->Start(); }
+Errand Errand::WaitForFixedUpdate() {
+    return MakeErrandRef<FixedUpdateCheck>()->Start();
+}
 
 namespace {
 

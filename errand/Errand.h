@@ -56,9 +56,7 @@ public:
         return source && ErrandStatusExtensions::IsCompleted(source->GetStatus(token));
     }
     bool IsFaulted() const { return source && source->GetStatus(token) == ErrandStatus::Faulted; }
-    bool IsCanceled() const {
-        return source && source->GetStatus(token) == ErrandStatus::Canceled;
-    }
+    bool IsCanceled() const { return source && source->GetStatus(token) == ErrandStatus::Canceled; }
     /// Canceled for a handle without a source.
     ErrandStatus Status() const {
         return source ? source->GetStatus(token) : ErrandStatus::Canceled;
@@ -88,8 +86,8 @@ public:
     static Errand CompletedTask() noexcept { return Errand(); }
     static Errand FromException(std::exception_ptr error);
     template <class E>
-        requires(!std::is_same_v<std::decay_t<E>, std::exception_ptr>)
-    static Errand FromException(E&& error) {
+    requires(!std::is_same_v<std::decay_t<E>, std::exception_ptr>) static Errand
+        FromException(E&& error) {
         return FromException(std::make_exception_ptr(std::forward<E>(error)));
     }
     static Errand Break();

@@ -24,12 +24,18 @@ public:
     void await_resume() const { task.GetResult(); }
 
     /// The continuation of a suspended routine: its state is the coroutine frame.
-    static void ResumeRoutine(void* frame) { std::coroutine_handle<>::from_address(frame).resume(); }
+    static void ResumeRoutine(void* frame) {
+        std::coroutine_handle<>::from_address(frame).resume();
+    }
 
     Errand task;
 };
 
-inline ErrandAwaiter Errand::GetAwaiter() const noexcept { return ErrandAwaiter(*this); }
-inline ErrandAwaiter Errand::operator co_await() const noexcept { return ErrandAwaiter(*this); }
+inline ErrandAwaiter Errand::GetAwaiter() const noexcept {
+    return ErrandAwaiter(*this);
+}
+inline ErrandAwaiter Errand::operator co_await() const noexcept {
+    return ErrandAwaiter(*this);
+}
 
 }  // namespace CORVID::Tasks

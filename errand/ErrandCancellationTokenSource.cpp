@@ -11,8 +11,7 @@
 
 namespace CORVID::Tasks {
 
-ErrandCancellationTokenSource::ErrandCancellationTokenSource()
-    : shared(MakeErrandRef<Shared>()) {}
+ErrandCancellationTokenSource::ErrandCancellationTokenSource() : shared(MakeErrandRef<Shared>()) {}
 
 ErrandCancellationToken ErrandCancellationTokenSource::Token() const {
     return ErrandCancellationToken(shared);

@@ -61,8 +61,8 @@ void ErrandCompletionSource::operator delete(void* block, std::size_t size) noex
 
 ObjectPool<ErrandCompletionSource::ContinuationWrapper>&
 ErrandCompletionSource::ContinuationWrapper::Pool() {
-    static ObjectPool<ContinuationWrapper> pool(
-        [] { return MakeErrandRef<ContinuationWrapper>(); }, 32, 1024);
+    static ObjectPool<ContinuationWrapper> pool([] { return MakeErrandRef<ContinuationWrapper>(); },
+                                                32, 1024);
     return pool;
 }
 
@@ -81,7 +81,9 @@ void ErrandCompletionSource::ContinuationWrapper::Return() {
     Pool().Return(ErrandRef<ContinuationWrapper>(this));
 }
 
-Errand ErrandCompletionSource::Task() { return Errand(ErrandRef<IErrandSource>(this), version); }
+Errand ErrandCompletionSource::Task() {
+    return Errand(ErrandRef<IErrandSource>(this), version);
+}
 
 void ErrandCompletionSource::CheckToken(std::int16_t token) const {
     if (token != version) throw InvalidOperationException("Invalid task token");

@@ -29,14 +29,12 @@ public:
         CheckToken(token);
         if (status == ErrandStatus::Succeeded) return result;
         if (status == ErrandStatus::Faulted && exception) std::rethrow_exception(exception);
-        throw InvalidOperationException("Task is in " +
-                                        std::string(ErrandStatusExtensions::ToString(status)) +
-                                        " state");
+        throw InvalidOperationException(
+            "Task is in " + std::string(ErrandStatusExtensions::ToString(status)) + " state");
     }
     void GetResult(std::int16_t token) override { (void)GetTypedResult(token); }
 
-    void OnCompleted(ErrandContinuation callback, ErrandState state,
-                     std::int16_t token) override {
+    void OnCompleted(ErrandContinuation callback, ErrandState state, std::int16_t token) override {
         CheckToken(token);
         if (ErrandStatusExtensions::IsCompleted(status)) {
             callback(state.value);

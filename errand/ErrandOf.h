@@ -62,7 +62,8 @@ public:
     }
     void OnCompleted(ErrandContinuation continuation, ErrandState state) const {
         if (!source) {
-            ErrandScheduler::Schedule(Action(continuation, state.value, std::move(state.keepAlive)));
+            ErrandScheduler::Schedule(
+                Action(continuation, state.value, std::move(state.keepAlive)));
             return;
         }
         source->OnCompleted(continuation, std::move(state), token);

@@ -22,11 +22,11 @@ public:
     ErrandRef(const ErrandRef& other) noexcept : ErrandRef(other.ptr) {}
     ErrandRef(ErrandRef&& other) noexcept : ptr(std::exchange(other.ptr, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    ErrandRef(const ErrandRef<U>& other) noexcept : ErrandRef(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> ErrandRef(const ErrandRef<U>& other)
+    noexcept : ErrandRef(other.Get()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    ErrandRef(ErrandRef<U>&& other) noexcept : ptr(other.Detach()) {}
+    requires std::is_convertible_v<U*, T*> ErrandRef(ErrandRef<U>&& other)
+    noexcept : ptr(other.Detach()) {}
     ~ErrandRef() {
         if (ptr) ptr->Release();
     }

@@ -229,7 +229,9 @@ bool ErrandScheduler::RemovePerFixedFrame(const Action& action) {
     return RemoveFromSet(action, &SchedulerState::perFixedFrameActions);
 }
 
-void ErrandScheduler::ClearPerFrameActions() { ClearSet(&SchedulerState::perFrameActions); }
+void ErrandScheduler::ClearPerFrameActions() {
+    ClearSet(&SchedulerState::perFrameActions);
+}
 
 void ErrandScheduler::ClearPerFixedFrameActions() {
     ClearSet(&SchedulerState::perFixedFrameActions);
@@ -270,13 +272,18 @@ bool ErrandScheduler::IsInitialized() noexcept {
     return State().isInitialized.load(std::memory_order_acquire);
 }
 
-bool ErrandScheduler::IsQuitting() noexcept { return Quitting(State()); }
+bool ErrandScheduler::IsQuitting() noexcept {
+    return Quitting(State());
+}
 
-bool ErrandScheduler::IsProcessing() noexcept { return State().isProcessing; }
+bool ErrandScheduler::IsProcessing() noexcept {
+    return State().isProcessing;
+}
 
 std::int32_t ErrandScheduler::QueuedCount() noexcept {
     SchedulerState& s = State();
-    std::int32_t count = s.tail.load(std::memory_order_acquire) - s.head.load(std::memory_order_acquire);
+    std::int32_t count =
+        s.tail.load(std::memory_order_acquire) - s.head.load(std::memory_order_acquire);
     return count < 0 ? count + RING_BUFFER_SIZE : count;
 }
 

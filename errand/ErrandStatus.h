@@ -15,10 +15,14 @@ struct ErrandStatusExtensions {
     /// The status name, as used in error messages ("Pending", "Succeeded", ...).
     static constexpr std::string_view ToString(ErrandStatus status) noexcept {
         switch (status) {
-            case ErrandStatus::Pending: return "Pending";
-            case ErrandStatus::Succeeded: return "Succeeded";
-            case ErrandStatus::Faulted: return "Faulted";
-            case ErrandStatus::Canceled: return "Canceled";
+            case ErrandStatus::Pending:
+                return "Pending";
+            case ErrandStatus::Succeeded:
+                return "Succeeded";
+            case ErrandStatus::Faulted:
+                return "Faulted";
+            case ErrandStatus::Canceled:
+                return "Canceled";
         }
         return "Unknown";
     }

@@ -62,15 +62,12 @@ Errand TimedAttempt(std::function<Errand()> taskFactory, float timeoutSeconds) {
 
 }  // namespace
 
-Errand ErrandUtility::WithTimeoutAndRetry(std::function<Errand()> taskFactory,
-                                          float timeoutSeconds, int maxAttempts,
-                                          float delayBetweenAttempts) {
+Errand ErrandUtility::WithTimeoutAndRetry(std::function<Errand()> taskFactory, float timeoutSeconds,
+                                          int maxAttempts, float delayBetweenAttempts) {
     if (!taskFactory) return Errand::FromException(ArgumentNullException("taskFactory"));
-    return WithRetry(
-        [taskFactory = std::move(taskFactory), timeoutSeconds] {
-            return TimedAttempt(taskFactory, timeoutSeconds);
-        },
-        maxAttempts, delayBetweenAttempts);
+    return WithRetry([taskFactory = std::move(taskFactory),
+                      timeoutSeconds] { return TimedAttempt(taskFactory, timeoutSeconds); },
+                     maxAttempts, delayBetweenAttempts);
 }
 
 Errand ErrandUtility::InSequence(std::vector<std::function<Errand()>> taskFactories) {
@@ -86,9 +83,8 @@ Errand ErrandUtility::WithCancellation(Errand task, ErrandCancellationToken canc
     if (cancellationToken.IsCancellationRequested()) return Errand::Break();
     auto source = MakeErrandRef<ErrandCompletionSource>();
     auto registration = cancellationToken.Register(Action([source] { source->TrySetCanceled(); }));
-    ErrandScheduler::Schedule(Action([task, source, registration] {
-        WatchForCancellation(task, source, registration);
-    }));
+    ErrandScheduler::Schedule(
+        Action([task, source, registration] { WatchForCancellation(task, source, registration); }));
     return source->Task();
 }
 

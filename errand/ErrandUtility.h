@@ -41,7 +41,8 @@ public:
     /// A handle that ends Canceled when `cancellationToken` is cancelled first.
     static Errand WithCancellation(Errand task, ErrandCancellationToken cancellationToken);
     template <class T>
-    static ErrandOf<T> WithCancellation(ErrandOf<T> task, ErrandCancellationToken cancellationToken);
+    static ErrandOf<T> WithCancellation(ErrandOf<T> task,
+                                        ErrandCancellationToken cancellationToken);
 
     /// A handle that ends Canceled instead of succeeding when `dependency` (a scene object
     /// as the host identifies it) was destroyed before `task` finished.
@@ -90,8 +91,7 @@ Errand ErrandUtility::WatchForCancellation(Task task, ErrandRef<Source> source,
 }
 
 template <class Task, class Source>
-Errand ErrandUtility::WatchDependency(Task task, ErrandRef<Source> source,
-                                      const void* dependency) {
+Errand ErrandUtility::WatchDependency(Task task, ErrandRef<Source> source, const void* dependency) {
     std::exception_ptr error;
     bool canceled = false;
     try {
@@ -126,9 +126,8 @@ ErrandOf<T> ErrandUtility::WithCancellation(ErrandOf<T> task,
     if (cancellationToken.IsCancellationRequested()) return ErrandOf<T>::Break();
     auto source = MakeErrandRef<ErrandCompletionSourceOf<T>>();
     auto registration = cancellationToken.Register(Action([source] { source->TrySetCanceled(); }));
-    ErrandScheduler::Schedule(Action([task, source, registration] {
-        WatchForCancellation(task, source, registration);
-    }));
+    ErrandScheduler::Schedule(
+        Action([task, source, registration] { WatchForCancellation(task, source, registration); }));
     return source->Task();
 }
 

@@ -10,8 +10,8 @@ namespace CORVID::Tasks {
 class ObjectDisposedException : public InvalidOperationException {
 public:
     explicit ObjectDisposedException(std::string objectName)
-        : InvalidOperationException("Cannot access a disposed object. Object name: '" +
-                                    objectName + "'."),
+        : InvalidOperationException("Cannot access a disposed object. Object name: '" + objectName +
+                                    "'."),
           objectName(std::move(objectName)) {}
     const std::string& ObjectName() const noexcept { return objectName; }
 

@@ -9,8 +9,7 @@ namespace CORVID::Tasks {
 class OperationCanceledException : public std::runtime_error {
 public:
     OperationCanceledException() : std::runtime_error("The operation was canceled.") {}
-    explicit OperationCanceledException(const std::string& message)
-        : std::runtime_error(message) {}
+    explicit OperationCanceledException(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace CORVID::Tasks

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "errand/ErrandScheduler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -664,6 +665,7 @@ void EngineLoop::NotifyApplicationPause(bool paused) {
 void EngineLoop::NotifyApplicationQuit() {
     L().quitting = true;
     ForEachComponent([](Component& c, bool) { c.OnApplicationQuit(); }, false);
+    CORVID::Tasks::ErrandScheduler::OnApplicationQuit();
     PlayerPrefs::Save();
 }
 

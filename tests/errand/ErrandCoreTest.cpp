@@ -30,7 +30,9 @@ struct ProtocolCase {
     int resumedAtFrame;  // 0: inside the call, before any frame ran
 };
 
-void PrintTo(const ProtocolCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ProtocolCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AwaitingProtocolTest : public ErrandTest,
                              public ::testing::WithParamInterface<ProtocolCase> {};
@@ -48,25 +50,26 @@ TEST_P(AwaitingProtocolTest, ResumesWhereTheProtocolSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errand, AwaitingProtocolTest,
-    ::testing::Values(
-        ProtocolCase{"CompletedBeforeAwait",
-                     [](FakeErrandHost&) {
-                         auto source = Errand::CreateManualTask();
-                         source->TrySetResult();
-                         return source->Task();
-                     },
-                     true, 0},
-        ProtocolCase{"CompletedDuringADrainResumesNextFrame",
-                     [](FakeErrandHost&) {
-                         auto later = Errand::CreateManualTask();
-                         ErrandScheduler::Schedule(Action([later] { later->TrySetResult(); }));
-                         return later->Task();
-                     },
-                     false, 2},
-        ProtocolCase{"DefaultHandleGoesThroughTheQueue",
-                     [](FakeErrandHost&) { return Errand::CompletedTask(); }, false, 1},
-        ProtocolCase{"CanceledNonGenericResumesWithoutError",
-                     [](FakeErrandHost&) { return Errand::Break(); }, true, 0}),
+    ::testing::Values(ProtocolCase{"CompletedBeforeAwait",
+                                   [](FakeErrandHost&) {
+                                       auto source = Errand::CreateManualTask();
+                                       source->TrySetResult();
+                                       return source->Task();
+                                   },
+                                   true, 0},
+                      ProtocolCase{"CompletedDuringADrainResumesNextFrame",
+                                   [](FakeErrandHost&) {
+                                       auto later = Errand::CreateManualTask();
+                                       ErrandScheduler::Schedule(
+                                           Action([later] { later->TrySetResult(); }));
+                                       return later->Task();
+                                   },
+                                   false, 2},
+                      ProtocolCase{"DefaultHandleGoesThroughTheQueue",
+                                   [](FakeErrandHost&) { return Errand::CompletedTask(); }, false,
+                                   1},
+                      ProtocolCase{"CanceledNonGenericResumesWithoutError",
+                                   [](FakeErrandHost&) { return Errand::Break(); }, true, 0}),
     [](const ::testing::TestParamInfo<ProtocolCase>& param) { return param.param.name; });
 
 TEST_F(ErrandCoreTest, CompletionOutsideAPassResumesAtTheNextDrain) {
@@ -243,7 +246,12 @@ TEST_F(ErrandCoreTest, ThrowingContinuationIsLoggedAndItsWrapperReused) {
 TEST(ObjectPoolTest, ReusesLastReturnedAndDropsBeyondMaxSize) {
     struct Item : ErrandRefCounted {};
     int made = 0;
-    ObjectPool<Item> pool([&] { ++made; return MakeErrandRef<Item>(); }, 1, 2);
+    ObjectPool<Item> pool(
+        [&] {
+            ++made;
+            return MakeErrandRef<Item>();
+        },
+        1, 2);
     auto a = pool.Get();
     auto b = pool.Get();
     auto c = pool.Get();
@@ -312,8 +320,8 @@ TEST(DelayEntryTest, ComparesByTimeWithNaNBelowEveryNumber) {
     struct Case {
         float a, b;
         int expected;
-    } cases[] = {{1, 2, -1}, {2, 1, 1}, {1, 1, 0}, {nan, 1, -1}, {1, nan, 1}, {nan, nan, 0},
-                 {-INFINITY, nan, 1}};
+    } cases[] = {{1, 2, -1},  {2, 1, 1},     {1, 1, 0},          {nan, 1, -1},
+                 {1, nan, 1}, {nan, nan, 0}, {-INFINITY, nan, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ((Errand::DelayEntry{c.a, {}}.CompareTo(Errand::DelayEntry{c.b, {}})), c.expected)
             << c.a << " vs " << c.b;

@@ -105,7 +105,9 @@ struct SetCase {
     bool physics;
 };
 
-void PrintTo(const SetCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SetCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ActionSetTest : public ErrandTest, public ::testing::WithParamInterface<SetCase> {
 protected:

@@ -69,8 +69,7 @@ TEST_P(DelayBoundaryTest, ResumesTheFrameAfterTheDeadlineIsSeen) {
 INSTANTIATE_TEST_SUITE_P(Errand, DelayBoundaryTest,
                          ::testing::Values(DelayCase{0.0f, 0.125f, 3},  // deadline equals time
                                            DelayCase{0.0f, 0.25f, 2}, DelayCase{0.0f, 1.0f, 2},
-                                           DelayCase{0.0f, 0.1f, 4},
-                                           DelayCase{10.0f, 0.0625f, 5}));
+                                           DelayCase{0.0f, 0.1f, 4}, DelayCase{10.0f, 0.0625f, 5}));
 
 Errand ChainOfDelays(FakeErrandHost& host, std::vector<int>& frames, float seconds, int count) {
     for (int i = 0; i < count; ++i) {

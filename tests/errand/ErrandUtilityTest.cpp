@@ -81,8 +81,8 @@ TEST_F(ErrandUtilityTest, WhenAllReportsOneFaultAsItselfAndSeveralAsAnAggregateI
 TEST_F(ErrandUtilityTest, WhenAllCountsCanceledTasksAsSuccess) {
     // A canceled non-generic handle resumes its awaiter normally; a task faulted with
     // the cancellation error cancels the shared source, whose await also returns normally.
-    Errand all = Errand::WhenAll(
-        {Errand::Break(), Errand::FromException(OperationCanceledException())});
+    Errand all =
+        Errand::WhenAll({Errand::Break(), Errand::FromException(OperationCanceledException())});
     FramesUntil(all);
     EXPECT_EQ(all.Status(), ErrandStatus::Succeeded);
 }
@@ -117,7 +117,8 @@ TEST_F(ErrandUtilityTest, SecondsMsAndMinutesAreDelays) {
     struct Case {
         Errand task;
         int dueFrames;
-    } cases[] = {{ErrandUtility::Seconds(0.25f), 2}, {ErrandUtility::Ms(375.0f), 3},
+    } cases[] = {{ErrandUtility::Seconds(0.25f), 2},
+                 {ErrandUtility::Ms(375.0f), 3},
                  {ErrandUtility::Minutes(0.5f / 60.0f), 4}};
     host.Frames(1);
     for (int frame = 2; frame <= 5; ++frame) {
@@ -177,7 +178,12 @@ TEST_F(ErrandUtilityTest, WithRetryWaitsBetweenAttemptsThenReportsTheLastError) 
 
 TEST_F(ErrandUtilityTest, WithRetryEdgeCases) {
     int calls = 0;
-    Errand none = ErrandUtility::WithRetry([&] { ++calls; return Errand(); }, 0, 1.0f);
+    Errand none = ErrandUtility::WithRetry(
+        [&] {
+            ++calls;
+            return Errand();
+        },
+        0, 1.0f);
     auto aggregate = ErrorAs<AggregateException>(ErrorOf(none));
     ASSERT_TRUE(aggregate);
     EXPECT_STREQ(aggregate->what(), "Task failed after 0 attempts");
@@ -215,8 +221,8 @@ TEST_F(ErrandUtilityTest, WithTimeoutAndRetryFailsWithTheTimeOutOfTheLastAttempt
     EXPECT_STREQ(timeout->what(), "Task timed out after 0.5 seconds");
     host.Frames(60);  // let the abandoned delays finish
 
-    Errand quick = ErrandUtility::WithTimeoutAndRetry([] { return Errand::Delay(0.125f); }, 1.0f,
-                                                      2, 0.0f);
+    Errand quick =
+        ErrandUtility::WithTimeoutAndRetry([] { return Errand::Delay(0.125f); }, 1.0f, 2, 0.0f);
     FramesUntil(quick);
     EXPECT_EQ(quick.Status(), ErrandStatus::Succeeded);
     host.Frames(10);
@@ -226,9 +232,15 @@ TEST_F(ErrandUtilityTest, InSequenceRunsEachFactoryAfterThePreviousTaskCompleted
     std::vector<std::string> events;
     auto first = Errand::CreateManualTask();
     Errand sequence = ErrandUtility::InSequence({
-        [&] { events.push_back("first"); return first->Task(); },
+        [&] {
+            events.push_back("first");
+            return first->Task();
+        },
         nullptr,
-        [&] { events.push_back("second"); return Errand::NextFrame(); },
+        [&] {
+            events.push_back("second");
+            return Errand::NextFrame();
+        },
     });
     host.Frames(2);
     EXPECT_EQ(events, std::vector<std::string>{"first"});
@@ -238,8 +250,11 @@ TEST_F(ErrandUtilityTest, InSequenceRunsEachFactoryAfterThePreviousTaskCompleted
     EXPECT_EQ(ErrandUtility::InSequence({}).Status(), ErrandStatus::Succeeded);
 
     int third = 0;
-    Errand failing = ErrandUtility::InSequence(
-        {[&] { return Fault("stop"); }, [&] { ++third; return Errand(); }});
+    Errand failing = ErrandUtility::InSequence({[&] { return Fault("stop"); },
+                                                [&] {
+                                                    ++third;
+                                                    return Errand();
+                                                }});
     EXPECT_EQ(Message(ErrorOf(failing)), "stop");
     EXPECT_EQ(third, 0);
 }
@@ -315,8 +330,8 @@ TEST_F(ErrandUtilityTest, ToDependCancelsWhenTheDependencyIsDestroyedMeanwhile) 
 TEST_F(ErrandUtilityTest, ToDependRefusesAMissingOrDestroyedDependency) {
     int gone = 0;
     host.destroyed.insert(&gone);
-    for (const void* dependency : {static_cast<const void*>(nullptr),
-                                   static_cast<const void*>(&gone)}) {
+    for (const void* dependency :
+         {static_cast<const void*>(nullptr), static_cast<const void*>(&gone)}) {
         try {
             ErrandUtility::ToDepend(Errand::NextFrame(), dependency);
             ADD_FAILURE();

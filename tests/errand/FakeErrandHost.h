@@ -27,7 +27,9 @@ class FakeErrandHost : public CORVID::Tasks::IErrandHost {
 public:
     float GetTime() override { return time; }
     float GetRealtimeSinceStartup() override { return realtime; }
-    void LogInfo(std::string_view message) override { lines.push_back({"info", std::string(message)}); }
+    void LogInfo(std::string_view message) override {
+        lines.push_back({"info", std::string(message)});
+    }
     void LogWarning(std::string_view message) override {
         lines.push_back({"warning", std::string(message)});
     }

@@ -1,6 +1,8 @@
 // The task library running on the engine loop: delays on game time, resumption from
 // the main loop, the hidden driver object surviving scene loads.
 #include "engine/core/ErrandBridge.h"
+#include "engine/core/ErrandRoutines.h"
+#include "errand/ArgumentNullException.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "errand/Errand.h"
@@ -60,6 +62,81 @@ TEST_F(ErrandBridgeTest, OwnerTokensTellDestroyedObjectsApart) {
     world.Step(1);
     world.Create("reuses the slot");
     EXPECT_TRUE(ErrandBridge::IsTokenDestroyed(token));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+using CORVID::Tasks::ErrandStatus;
+
+class ToErrandTest : public test::WorldTest {
+protected:
+    // Counts the main-thread queue runs: one per frame once the scheduler is driven.
+    int QueueRunsUntil(const Errand& task, int limit = 20) {
+        for (int run = 1; run <= limit; ++run) {
+            world.Step(1);
+            if (task.Status() != ErrandStatus::Pending) return run;
+        }
+        return -1;
+    }
+};
+
+TEST_F(ToErrandTest, RoutineYieldingNothingThreeTimesFinishesOnTheFourthQueueRun) {
+    int steps = 0;
+    auto threeYields = [&]() -> Routine {
+        for (int i = 0; i < 3; ++i) {
+            ++steps;
+            co_yield nullptr;
+        }
+    };
+    Errand task = ToErrand(threeYields());
+    EXPECT_EQ(steps, 0) << "the first step runs from the queue, not inside the call";
+    EXPECT_EQ(QueueRunsUntil(task), 4);
+    EXPECT_EQ(task.Status(), ErrandStatus::Succeeded);
+}
+
+TEST_F(ToErrandTest, WaitsMapToTimedErrands) {
+    auto waits = []() -> Routine {
+        co_yield WaitForSeconds(0.2f);
+        co_yield WaitForFixedUpdate();
+        bool flag = false;
+        int frames = 0;
+        co_yield WaitUntil([&] { return ++frames > 2 || flag; });
+    };
+    Errand task = ToErrand(waits());
+    world.Advance(0.15);
+    EXPECT_EQ(task.Status(), ErrandStatus::Pending);
+    world.Advance(0.3);
+    EXPECT_EQ(task.Status(), ErrandStatus::Succeeded);
+}
+
+TEST_F(ToErrandTest, ThrowingRoutineFaultsAndEmptyRoutineIsAnArgumentError) {
+    auto bad = []() -> Routine {
+        co_yield nullptr;
+        throw std::runtime_error("broken step");
+    };
+    Errand task = ToErrand(bad());
+    world.Step(3);
+    EXPECT_EQ(task.Status(), ErrandStatus::Faulted);
+    try {
+        ToErrand(Routine{});
+        FAIL() << "expected an argument-null error";
+    } catch (const CORVID::Tasks::ArgumentNullException& e) {
+        EXPECT_EQ(e.ParamName(), "enumerator");
+    }
+}
+
+TEST_F(ToErrandTest, ToDependCancelsWhenTheObjectIsGone) {
+    GameObject* owner = world.Create("owner");
+    Errand kept = ToDepend(Errand::Delay(0.1f), *owner);
+    Errand dropped = ToDepend(Errand::Delay(0.1f), *owner);
+    (void)kept;
+    Object::Destroy(owner);
+    world.Advance(0.3);
+    EXPECT_EQ(dropped.Status(), ErrandStatus::Canceled);
 }
 
 }  // namespace

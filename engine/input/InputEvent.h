@@ -1,0 +1,42 @@
+// Abstract input events. The desktop front end (mouse, touch, keyboard) and headless
+// tests produce the same events, so everything above this layer is front-end agnostic.
+#pragma once
+
+#include "engine/core/Vector2.h"
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+
+/// The mouse is one pointer with this id; touches use their finger ids (0, 1, ...).
+inline constexpr int kMousePointerId = -1;
+
+enum class InputEventType : std::uint8_t {
+    PointerDown,
+    PointerMove,  // a pressed pointer dragging, or the mouse hovering
+    PointerUp,
+    PointerCancel,  // the platform took the touch away: like up, but never a click
+    KeyDown,
+    KeyUp,
+};
+
+struct InputEvent {
+    InputEventType type = InputEventType::PointerMove;
+    int pointerId = kMousePointerId;
+    /// Screen pixels, origin bottom-left.
+    Vector2 position;
+    KeyCode key = KeyCode::None;
+};
+
+/// Receives pointer events in arrival order while the input system drains its queue.
+/// The UI event system is the one sink; the input layer does not know about the UI.
+class IPointerEventSink {
+public:
+    virtual ~IPointerEventSink() = default;
+    /// Called once per frame before that frame's events (layouts refresh here).
+    virtual void BeginPointerFrame() {}
+    virtual void OnPointerEvent(const InputEvent& event) = 0;
+    /// The frame's events are all delivered.
+    virtual void EndPointerFrame() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// Applies the queued input events at PreUpdate, before the UI routes pointers and before
+// any component's Update. Registered the first time an event is queued.
+#pragma once
+
+#include "engine/core/EngineLoop.h"
+
+namespace engine {
+
+class InputSystem final : public EngineSystem {
+public:
+    static InputSystem& Instance();
+    /// Registers with the engine loop once.
+    static void EnsureRegistered();
+
+    /// Before the UI systems that read pointer results in the same phase.
+    int Order() const override { return -100; }
+    void PreUpdate() override;
+    void Reset() override;
+
+private:
+    InputSystem() = default;
+    bool registered_ = false;
+};
+
+}  // namespace engine
