@@ -1,16 +1,11 @@
 #include "app/HeadlessRunner.h"
 
-#include "app/SandboxScene.h"
-#include "engine/core/Assets.h"
+#include "app/GameBoot.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
-#include "game/core/GameAssetTypes.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -32,12 +27,7 @@ void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& o) {
 }
 
 int RunHeadless(const HeadlessOptions& o) {
-    if (!o.contentDir.empty()) engine::Resources::SetContentRoot(o.contentDir);
-    engine::Application::SetOffline(o.offline);
-    engine::Random::InitState(static_cast<std::uint32_t>(o.seed));
-    game::RegisterGameAssetTypes();
-    engine::Assets::LoadContent();  // problems are logged with file and place; the run goes on
-    RegisterSandboxScene();
+    BootGame({o.contentDir, o.offline, o.seed});
     if (!engine::SceneManager::HasScene(o.scene)) {
         std::cerr << "magpie: unknown scene '" << o.scene << "'\n";
         return 2;
@@ -52,9 +42,7 @@ int RunHeadless(const HeadlessOptions& o) {
         fmt::format("frames={} time={:.3f} scene={} objects={} seed={}", engine::Time::frameCount(),
                     engine::Time::timeAsDouble(), engine::SceneManager::GetActiveScene().name(),
                     engine::SceneManager::GetActiveScene().objectCount(), o.seed);
-    engine::EngineLoop::NotifyApplicationQuit();
-    engine::EngineLoop::Shutdown();
-    engine::Assets::Shutdown();
+    ShutdownGame();
     std::cout << summary << std::endl;
     return 0;
 }

@@ -2,6 +2,8 @@
 #include "game/core/GameAssetTypes.h"
 
 #include "engine/core/Assets.h"
+#include "game/persistence/ItemData.h"
+#include "game/persistence/MetaData.h"
 #include "game/persistence/variables/Array.h"
 #include "game/persistence/variables/Bool.h"
 #include "game/persistence/variables/DBBool.h"
@@ -13,6 +15,7 @@
 #include "game/persistence/variables/RuntimeDictionary.h"
 #include "game/persistence/variables/String.h"
 #include "game/persistence/variables/Vector2Shared.h"
+#include "game/sound/SoundSettings.h"
 
 namespace game {
 
@@ -29,6 +32,9 @@ void RegisterGameAssetTypes() {
     engine::Assets::RegisterType<DBFloat>("DBFloat");
     engine::Assets::RegisterType<DBBool>("DBBool");
     engine::Assets::RegisterType<DBString>("DBString");
+    engine::Assets::RegisterType<MetaData>("MetaData");
+    engine::Assets::RegisterType<CollectableInventoryData>("CollectableInventoryData");
+    engine::Assets::RegisterType<SoundSettings>("SoundSettings");
 }
 
 }  // namespace game

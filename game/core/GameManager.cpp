@@ -1,6 +1,8 @@
 // Phase changes of a level run and their side effects.
 #include "game/core/GameManager.h"
 
+#include "game/sound/SoundManager.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -35,8 +37,8 @@ void GameManager::OnEnable() {
     // Music and catalogue belong to the scene start, not to every re-enable.
     if (sceneStarted_) return;
     sceneStarted_ = true;
-    requestStopAllSounds.Invoke();
-    requestPlaySound.Invoke(GameplayMusicKey);
+    SoundManager::InvokeStopAllSounds();
+    SoundManager::InvokePlaySound(std::string(GameplayMusicKey));
     LoadMetaData();
 }
 

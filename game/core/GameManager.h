@@ -54,12 +54,6 @@ public:
     /// The slot behind InvokeChangeGameState; the live game manager's handler sits in it.
     static inline engine::StaticEvent<GameState> changeGameState;
 
-    // --- sound seams -----------------------------------------------------------------------
-    // The sound manager's static requests, reached through these until it is wired in here:
-    // it (or the app) subscribes forwarders. Nobody subscribed means no sound, as with no
-    // sound manager in the scene.
-    static inline engine::StaticEvent<> requestStopAllSounds;
-    static inline engine::StaticEvent<std::string> requestPlaySound;
     /// The gameplay music's sound key.
     static constexpr const char* GameplayMusicKey = "Gameplay";
 

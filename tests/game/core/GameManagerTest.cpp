@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/core/ILevelCash.h"
 #include "game/core/IMetaDataLoader.h"
 #include "game/persistence/PreferenceHandler.h"
@@ -54,9 +55,9 @@ protected:
         Record(GameManager::onWin, "onWin");
         Record(GameManager::onLose, "onLose");
         Record(GameEvents::OnCoinUpdate, "OnCoinUpdate");
-        GameManager::requestStopAllSounds.Subscribe(
+        SoundManager::StopAllCurrentSFXEvent.Subscribe(
             engine::StaticEvent<>::Handler(this, "stop", [] { g_calls.emplace_back("StopAll"); }));
-        GameManager::requestPlaySound.Subscribe(engine::StaticEvent<std::string>::Handler(
+        SoundManager::PlaySound.Subscribe(engine::StaticEvent<std::string>::Handler(
             this, "play", [](const std::string& key) { g_calls.push_back("Play " + key); }));
     }
 

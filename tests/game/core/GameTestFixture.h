@@ -16,6 +16,7 @@
 #include "game/core/GameAssetTypes.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/persistence/variables/DBManager.h"
 #include "game/services/AnalyticsHandler.h"
@@ -72,8 +73,8 @@ private:
         GameManager::onWin.Clear();
         GameManager::onLose.Clear();
         GameManager::changeGameState.Clear();
-        GameManager::requestStopAllSounds.Clear();
-        GameManager::requestPlaySound.Clear();
+        SoundManager::StopAllCurrentSFXEvent.Clear();
+        SoundManager::PlaySound.Clear();
         PreferenceHandler::IsShootPowerUps = false;
     }
 };

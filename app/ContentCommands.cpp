@@ -1,0 +1,53 @@
+// The content tools only parse arguments and print; the checks live in the game library.
+#include "app/ContentCommands.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "game/persistence/ContentCheck.h"
+
+namespace app {
+
+CLI::App* AddContentCommands(CLI::App& root, ContentOptions& options) {
+    CLI::App* check = root.add_subcommand(
+        "check-content", "Check the item catalogue, tuning assets and sound banks");
+    check->add_option("paths", options.paths,
+                      "Content folders or files to check (default: the shipped content)");
+    check->callback([&options] { options.command = ContentOptions::Command::CheckContent; });
+
+    CLI::App* catalogue =
+        root.add_subcommand("catalogue", "Print the items the game reads from a catalogue file");
+    catalogue->add_option("file", options.catalogueFile, "Catalogue text file")->required();
+    catalogue->callback([&options] { options.command = ContentOptions::Command::Catalogue; });
+    return check;
+}
+
+int RunContentCommand(const ContentOptions& options) {
+    switch (options.command) {
+        case ContentOptions::Command::CheckContent: {
+            std::vector<std::filesystem::path> paths(options.paths.begin(), options.paths.end());
+            const engine::ContentErrors errors = game::ContentCheck::Check(paths);
+            for (const engine::ContentError& error : errors.Errors()) {
+                fmt::print("{}\n", error.ToString());
+            }
+            return errors.Empty() ? 0 : 1;
+        }
+        case ContentOptions::Command::Catalogue: {
+            const auto result = game::ContentCheck::ReadCatalogueFile(options.catalogueFile);
+            if (!result) return 1;
+            for (const game::ItemData& item : result->items) {
+                fmt::print("{} {}\n", item.ItemId, item.ItemPrice);
+            }
+            fmt::print("sections-complete={}\n", result->sectionsComplete ? "true" : "false");
+            return 0;
+        }
+        case ContentOptions::Command::None:
+            break;
+    }
+    return 2;
+}
+
+}  // namespace app

@@ -1,0 +1,269 @@
+// The desktop loop: events, a frame of the engine, a rendered frame, the swap. The same
+// loop serves play, the level viewer, screenshots and the render benchmark.
+#include "app/Desktop.h"
+
+#if MAGPIE_HAS_DESKTOP
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "app/GameBoot.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Assets.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Application.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/FreeFlyCamera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlAudioDevice.h"
+#include "engine/render/SdlInputMapper.h"
+#include "engine/render/Window.h"
+#include "game/core/GameAssetTypes.h"
+#include "game/levels/GameplayScene.h"
+#include "game/levels/LevelManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFixedFrame = 1.0 / 60.0;
+
+bool ParseWindowSize(const std::string& text, int& w, int& h) {
+    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
+// Places the viewer's camera over everything that has a box collider.
+void FrameLevel(engine::Transform& camera) {
+    std::vector<engine::BoxCollider*> boxes;
+    engine::SceneManager::FindObjectsOfType(boxes);
+    if (boxes.empty()) return;
+    engine::Vector3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::max()};
+    engine::Vector3 hi = lo * -1.0f;
+    for (const engine::BoxCollider* b : boxes) {
+        const engine::Vector3 p = b->transform().position();
+        lo = engine::Vector3::Min(lo, p);
+        hi = engine::Vector3::Max(hi, p);
+    }
+    const engine::Vector3 centre = (lo + hi) * 0.5f;
+    const float extent = std::max({hi.x - lo.x, hi.z - lo.z, 10.0f});
+    camera.SetPosition(centre + engine::Vector3{0, extent * 0.6f, -extent * 0.6f});
+    camera.LookAt(centre);
+}
+
+struct FrameTimes {
+    std::vector<double> ms;
+    double Percentile(double p) const {
+        if (ms.empty()) return 0.0;
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+        return sorted[std::min(i, sorted.size() - 1)];
+    }
+};
+
+}  // namespace
+
+void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
+    cli.add_option("--window", o.window, "Window size WxH (default 1280x720)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+    cli.add_option("--screenshot", o.screenshot,
+                   "Render --frames frames (default 60), save the last as this PNG and exit");
+    cli.add_flag("--viewer", o.viewer,
+                 "Level viewer: free-fly camera (W/A/S/D, Q/E, drag to turn), F1 debug drawing");
+    cli.add_option("--level", o.level, "Level to open (0 is the tutorial)")
+        ->check(CLI::Range(0, 99));
+    cli.add_flag(
+        "--bench-render", o.benchRender,
+        "Render --frames frames (default 300) without vsync and print fps and frame times");
+    cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    cli.footer(engine::SdlInputMapper::DescribeControls());
+}
+
+void ShareHeadlessOptions(DesktopOptions& o, const HeadlessOptions& h, bool framesGiven,
+                          bool sceneGiven) {
+    if (framesGiven) o.frames = h.frames;
+    if (sceneGiven) o.scene = h.scene;
+    o.seed = h.seed;
+    o.offline = h.offline;
+    o.contentDir = h.contentDir;
+}
+
+int RunDesktop(const DesktopOptions& o) {
+    const bool fixedFrames = !o.screenshot.empty() || o.benchRender;
+    const int frames = o.frames > 0 ? o.frames : (o.benchRender ? 300 : 60);
+
+    engine::WindowSettings settings;
+    if (!ParseWindowSize(o.window, settings.width, settings.height)) {
+        std::cerr << "magpie: --window wants WIDTHxHEIGHT, for example 1280x720\n";
+        return 2;
+    }
+    settings.fullscreen = o.fullscreen;
+    settings.vsync = !o.noVsync && !o.benchRender;
+    // Screenshots and benchmarks are fine without a display: SDL's offscreen driver.
+    settings.allowOffscreen = fixedFrames;
+    settings.hidden = fixedFrames;
+    std::string error;
+    auto window = engine::Window::Open(settings, &error);
+    if (!window) {
+        std::cerr << "magpie: " << error
+                  << ".\nRun 'magpie --headless' to play without a window, or set "
+                     "SDL_VIDEODRIVER=offscreen to render without a display.\n";
+        return 1;
+    }
+    engine::Log::Info("Window: {}x{} through '{}', {}", window->drawableWidth(),
+                      window->drawableHeight(), window->videoDriver(), window->glDescription());
+    engine::Renderer renderer;
+    if (!renderer.Init(window->isGles())) {
+        std::cerr << "magpie: the renderer's shaders did not build (see the log above)\n";
+        return 1;
+    }
+    engine::SdlAudioDevice audio;
+    audio.Open();
+
+    BootGame({o.contentDir, o.offline, o.seed});
+    const bool wantsLevel = o.viewer || o.level >= 0;
+    std::string scene = o.scene;
+    if (scene.empty() || wantsLevel) scene = game::levels::GameplayScene::Name;
+    if (!engine::SceneManager::HasScene(scene)) {
+        std::cerr << "magpie: unknown scene '" << scene << "'\n";
+        return 2;
+    }
+    // Fixed-frame runs step a virtual clock so they show the same frames every time.
+    if (fixedFrames) {
+        engine::EngineLoop::SetClock(std::make_unique<engine::VirtualClock>());
+    } else {
+        engine::EngineLoop::SetClock(std::make_unique<engine::SystemClock>());
+    }
+    engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    engine::SceneManager::LoadScene(scene);
+    auto step = [&] {
+        if (fixedFrames) {
+            engine::EngineLoop::StepVirtual(engine::Time::frameCount() == 0 ? 0.0 : kFixedFrame);
+        } else {
+            engine::EngineLoop::RunFrame();
+        }
+    };
+    step();  // performs the load
+
+    if (wantsLevel) {
+        if (auto* manager = engine::SceneManager::FindObjectOfType<game::LevelManager>(true)) {
+            manager->isTestMode = true;
+            manager->currentLevelIndex = std::max(o.level, 0);
+        } else {
+            engine::Log::Warning("No level manager in scene '{}': --level is ignored", scene);
+        }
+    }
+    engine::Handle<engine::Camera> viewerCamera;
+    if (o.viewer) {
+        engine::GameObject* go = engine::GameObject::Create("ViewerCamera");
+        go->transform().SetPosition({0, 15, -15});
+        go->transform().SetEulerAngles({45, 0, 0});
+        auto* camera = go->AddComponent<engine::Camera>();
+        camera->farClipPlane = 500.0f;
+        go->AddComponent<engine::FreeFlyCamera>();
+        viewerCamera = engine::Handle<engine::Camera>(camera);
+        renderer.debugDraw = true;
+    }
+
+    engine::SdlInputMapper input;
+    input.onPointerLockContext = window.get();
+    input.onPointerLock = [](bool locked, void* context) {
+        static_cast<engine::Window*>(context)->SetPointerLock(locked);
+    };
+    FrameTimes times;
+    times.ms.reserve(static_cast<std::size_t>(frames));
+    long long drawCalls = 0;
+    double statsAccumulator = 0.0;
+    int statsFrames = 0;
+    int frame = 0;
+    bool framed = false;
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        const auto start = Clock::now();
+        engine::WindowEvents events;
+        window->PumpEvents(input, events);
+        if (events.quit) break;
+        if (events.focusLost) input.ReleaseAll();
+        if (events.toggleDebugDraw && o.viewer) renderer.debugDraw = !renderer.debugDraw;
+        if (events.toggleStats) renderer.showStats = !renderer.showStats;
+
+        step();
+        if (o.viewer && !framed && engine::Time::frameCount() >= 3) {
+            framed = true;
+            if (engine::Camera* c = viewerCamera.Get()) FrameLevel(c->transform());
+        }
+        const int w = window->drawableWidth(), h = window->drawableHeight();
+        renderer.onlyCamera = viewerCamera.Get();
+        renderer.RenderFrame(w, h);
+        ++frame;
+
+        const bool last = fixedFrames && frame >= frames;
+        if (events.screenshot || (last && !o.screenshot.empty())) {
+            const auto file =
+                last && !o.screenshot.empty()
+                    ? std::filesystem::path(o.screenshot)
+                    : engine::FrameCapture::NextScreenshotPath(engine::Paths::PicturesDir());
+            std::string writeError;
+            if (engine::FrameCapture::WritePng(renderer.Capture(w, h), file, &writeError)) {
+                engine::Log::Info("Screenshot saved to {}", file.string());
+            } else {
+                engine::Log::Error("Screenshot failed: {}", writeError);
+                if (last) return 1;
+            }
+        }
+        window->SwapBuffers();
+
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (o.benchRender && frame > 1) {  // the first frame loads the scene
+            times.ms.push_back(ms);
+            drawCalls += renderer.stats().drawCalls;
+        }
+        statsAccumulator += ms;
+        if (++statsFrames >= 30) {
+            const double avg = statsAccumulator / statsFrames;
+            renderer.statsText =
+                fmt::format("{:.0f} fps  {:.2f} ms\n{} draw calls  {} triangles", 1000.0 / avg, avg,
+                            renderer.stats().drawCalls, renderer.stats().triangles);
+            statsAccumulator = 0.0;
+            statsFrames = 0;
+        }
+        if (last) break;
+    }
+
+    ShutdownGame();
+    if (o.benchRender) {
+        const double p50 = times.Percentile(0.5);
+        const double fps = p50 > 0 ? 1000.0 / p50 : 0.0;
+        const auto n = std::max<std::size_t>(times.ms.size(), 1);
+        std::cout << fmt::format(
+                         "bench-render: level={} size={}x{} frames={} fps={:.1f} p50={:.3f}ms "
+                         "p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f}",
+                         o.level, window->drawableWidth(), window->drawableHeight(),
+                         times.ms.size(), fps, p50, times.Percentile(0.95), times.Percentile(0.99),
+                         static_cast<double>(drawCalls) / n)
+                  << std::endl;
+    }
+    return 0;
+}
+
+}  // namespace app
+
+#endif  // MAGPIE_HAS_DESKTOP

@@ -1,0 +1,44 @@
+// Command-line options of the desktop front end (the window, screenshots, the level
+// viewer and the render benchmark).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+struct HeadlessOptions;
+
+struct DesktopOptions {
+    /// "WxH" in screen coordinates.
+    std::string window = "1280x720";
+    bool fullscreen = false;
+    /// Renders `frames` frames, writes the last one here and exits.
+    std::string screenshot;
+    bool viewer = false;
+    /// The level to open (0 is the tutorial level); -1 keeps the game's own choice.
+    int level = -1;
+    bool benchRender = false;
+    bool noVsync = false;
+
+    // Shared with the headless runner's options (see ShareHeadlessOptions).
+    /// Frames for --screenshot (default 60) and --bench-render (default 300); 0 otherwise.
+    int frames = 0;
+    std::string scene;
+    std::uint64_t seed = 1;
+    bool offline = false;
+    std::string contentDir;
+};
+
+void AddDesktopOptions(CLI::App& cli, DesktopOptions& options);
+
+/// Copies the options both front ends read (--frames only when it was given, --scene,
+/// --seed, --offline, --content) from the headless options after parsing.
+void ShareHeadlessOptions(DesktopOptions& options, const HeadlessOptions& headless,
+                          bool framesGiven, bool sceneGiven);
+
+}  // namespace app

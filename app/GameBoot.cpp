@@ -1,0 +1,30 @@
+#include "app/GameBoot.h"
+
+#include "app/SandboxScene.h"
+#include "engine/core/Assets.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Application.h"
+#include "game/core/GameAssetTypes.h"
+#include "game/levels/GameplayScene.h"
+
+namespace app {
+
+void BootGame(const BootOptions& o) {
+    if (!o.contentDir.empty()) engine::Resources::SetContentRoot(o.contentDir);
+    engine::Application::SetOffline(o.offline);
+    engine::Random::InitState(static_cast<std::uint32_t>(o.seed));
+    game::RegisterGameAssetTypes();
+    engine::Assets::LoadContent();  // problems are logged with file and place; the game goes on
+    RegisterSandboxScene();
+    game::levels::GameplayScene::Register();
+}
+
+void ShutdownGame() {
+    engine::EngineLoop::NotifyApplicationQuit();
+    engine::EngineLoop::Shutdown();
+    engine::Assets::Shutdown();
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+// Back-end ownership and the per-frame refresh of sources.
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+AudioSystem& AudioSystem::Instance() {
+    static AudioSystem* system = [] {
+        auto* s = new AudioSystem();  // lives for the process, like the loop's system list
+        EngineLoop::AddSystem(s);
+        return s;
+    }();
+    return *system;
+}
+
+AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {
+    sources_.reserve(128);
+}
+
+void AudioSystem::PostUpdate() {
+    Update(Time::unscaledDeltaTime());
+}
+
+void AudioSystem::Reset() {
+    backend_->StopAll();
+    sources_.clear();
+    AudioMixer::Main()->ResetParameters();
+}
+
+void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> backend) {
+    backend_->StopAll();
+    backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+}
+
+void AudioSystem::Update(float unscaledDeltaTime) {
+    backend_->Advance(unscaledDeltaTime);
+    // Refresh never adds or removes sources, so plain iteration is safe.
+    for (AudioSource* source : sources_) source->Refresh();
+}
+
+void AudioSystem::Add(AudioSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) {
+        sources_.push_back(source);
+    }
+}
+
+void AudioSystem::Remove(AudioSource* source) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+}  // namespace engine

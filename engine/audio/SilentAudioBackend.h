@@ -1,0 +1,44 @@
+// The headless back end: plays nothing, but moves every voice's position on the frame clock,
+// so sources report isPlaying and time exactly as a real device would.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/IAudioBackend.h"
+
+namespace engine {
+
+class SilentAudioBackend final : public IAudioBackend {
+public:
+    SilentAudioBackend();
+
+    VoiceId Play(const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings,
+                 float startTime) override;
+    void Update(VoiceId voice, const VoiceSettings& settings) override;
+    void SetPaused(VoiceId voice, bool paused) override;
+    void Stop(VoiceId voice) override;
+    void StopAll() override;
+    bool IsPlaying(VoiceId voice) const override;
+    float Time(VoiceId voice) const override;
+    void Advance(float unscaledDeltaTime) override;
+
+    /// Voices still playing (tests look at their settings).
+    int VoiceCount() const { return static_cast<int>(voices_.size()); }
+    const VoiceSettings* Settings(VoiceId voice) const;
+
+private:
+    struct Voice {
+        VoiceId id = 0;
+        float length = 0.0f;
+        float time = 0.0f;
+        bool paused = false;
+        VoiceSettings settings;
+    };
+    const Voice* Find(VoiceId voice) const;
+    Voice* Find(VoiceId voice);
+
+    std::vector<Voice> voices_;
+    VoiceId nextId_ = 1;
+};
+
+}  // namespace engine

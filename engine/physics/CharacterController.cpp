@@ -1,0 +1,307 @@
+// The capsule mover: recover from overlaps, lift by the step height, slide along what
+// the horizontal motion meets, then move down (or up) and settle onto the ground.
+#include "engine/physics/CharacterController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/physics/internal/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using detail::FromBt;
+using detail::PhysicsWorld;
+using detail::ToBt;
+
+namespace {
+
+constexpr int kSlideIterations = 4;
+// A surface whose normal is this close to up is a floor, this close to down a ceiling.
+constexpr float kFloorNormalY = 0.3f;
+
+// Skips the mover itself, its own hierarchy, triggers, filtered layers and ignored pairs.
+bool Blocks(const PhysicsWorld& world, const CharacterController& self,
+            const btCollisionObject* selfObject, const btCollisionObject* obj) {
+    if (obj == selfObject) return false;
+    const detail::ObjectTag* tag = PhysicsWorld::TagOf(obj);
+    if (!tag || tag->trigger) return false;
+    if (tag->body && tag->body->children.empty()) return false;
+    if (!world.LayersCollide(self.gameObject().layer(), tag->layer)) return false;
+    const Collider* other = PhysicsWorld::ResolveCollider(obj, 0);
+    if (!other) return false;
+    if (other->transform().IsChildOf(self.transform())) return false;
+    if (world.IsIgnoredPair(&self, other)) return false;
+    return true;
+}
+
+class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepCallback(const PhysicsWorld& world, const CharacterController& self,
+                  const btCollisionObject* selfObject, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to),
+          world_(world),
+          self_(self),
+          selfObject_(selfObject),
+          direction_((to - from).normalized()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(world_, self_, selfObject_,
+                      static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        const btVector3 n =
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Surfaces we are moving away from (or along) do not stop us.
+        if (n.dot(direction_) > -1e-3f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+private:
+    const PhysicsWorld& world_;
+    const CharacterController& self_;
+    const btCollisionObject* selfObject_;
+    btVector3 direction_;
+};
+
+class PenetrationCallback final : public btCollisionWorld::ContactResultCallback {
+public:
+    PenetrationCallback(const PhysicsWorld& world, const CharacterController& self,
+                        const btCollisionObject* selfObject)
+        : world_(world), self_(self), selfObject_(selfObject) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(world_, self_, selfObject_,
+                      static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float depth = static_cast<float>(cp.getDistance());
+        if (depth >= -1e-4f || depth >= deepest) return 0;
+        // The normal points from the second object to the first.
+        const btVector3 n =
+            w0->getCollisionObject() == selfObject_ ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        deepest = depth;
+        push = FromBt(n) * -depth;
+        return 0;
+    }
+    float deepest = 0;
+    Vector3 push;
+
+private:
+    const PhysicsWorld& world_;
+    const CharacterController& self_;
+    const btCollisionObject* selfObject_;
+};
+
+struct Mover {
+    PhysicsWorld& world;
+    const CharacterController& self;
+    btCollisionObject* object;
+    btConvexShape* shape;
+    float skin;
+    float minFloorY;  // cos(slopeLimit)
+
+    // Sweeps from `from` along `motion`; returns the travelled fraction (1 = free).
+    float Sweep(const Vector3& from, const Vector3& motion, Vector3& normal) const {
+        btTransform a, b;
+        a.setIdentity();
+        b.setIdentity();
+        a.setOrigin(ToBt(from));
+        b.setOrigin(ToBt(from + motion));
+        SweepCallback cb(world, self, object, a.getOrigin(), b.getOrigin());
+        world.world().convexSweepTest(shape, a, b, cb, 0.0f);
+        if (!cb.hasHit()) return 1.0f;
+        normal = FromBt(cb.m_hitNormalWorld.normalized());
+        return static_cast<float>(cb.m_closestHitFraction);
+    }
+
+    // Moves as far as possible, keeping `skin` from what it hits. The sweep reaches a
+    // skin further than the motion, so a move never ends touching a surface (sweeps
+    // that start in contact give unreliable normals) and ground within a skin counts.
+    bool Advance(Vector3& pos, const Vector3& motion, Vector3& normal) const {
+        const float length = motion.magnitude();
+        if (length < 1e-6f) return false;
+        const Vector3 dir = motion / length;
+        const float probe = length + skin;
+        const float f = Sweep(pos, dir * probe, normal);
+        if (f >= 1.0f) {
+            pos += motion;
+            return false;
+        }
+        pos += dir * std::clamp(f * probe - skin, 0.0f, length);
+        return true;
+    }
+
+    void Flag(const Vector3& normal, CollisionFlags& flags) const {
+        if (normal.y >= kFloorNormalY)
+            flags = flags | CollisionFlags::Below;
+        else if (normal.y <= -kFloorNormalY)
+            flags = flags | CollisionFlags::Above;
+        else
+            flags = flags | CollisionFlags::Sides;
+    }
+
+    void Slide(Vector3& pos, Vector3 motion, CollisionFlags& flags, bool horizontal) const {
+        const Vector3 intent = motion;
+        for (int i = 0; i < kSlideIterations; ++i) {
+            const float length = motion.magnitude();
+            if (length < 1e-5f) return;
+            const Vector3 start = pos;
+            Vector3 n;
+            if (!Advance(pos, motion, n)) return;
+            Flag(n, flags);
+            Vector3 remaining = motion - (pos - start);
+            // Too steep to walk: treat it as a wall so the slide does not climb it.
+            if (horizontal && n.y < minFloorY) {
+                n.y = 0;
+                if (n.sqrMagnitude() < 1e-8f) return;
+                n = n.normalized();
+            }
+            remaining -= n * Vector3::Dot(remaining, n);
+            if (Vector3::Dot(remaining, intent) <= 0) return;
+            motion = remaining;
+        }
+    }
+
+    void Depenetrate(Vector3& pos) const {
+        for (int i = 0; i < 4; ++i) {
+            world.PlaceController(const_cast<CharacterController&>(self), pos);
+            PenetrationCallback cb(world, self, object);
+            world.world().contactTest(object, cb);
+            if (cb.deepest >= 0) return;
+            pos += cb.push;
+        }
+    }
+};
+
+// One attempt: lift, slide horizontally, then settle down by the lift plus the fall.
+Vector3 MoveOnce(const Mover& mover, Vector3 pos, const Vector3& horizontal, float vertical,
+                 float stepOffset, CollisionFlags& flags) {
+    float lifted = 0;
+    if (stepOffset > 0 && horizontal.sqrMagnitude() > 1e-10f && vertical <= 0) {
+        const float before = pos.y;
+        Vector3 n;
+        mover.Advance(pos, Vector3(0, stepOffset, 0), n);
+        lifted = pos.y - before;
+    }
+    mover.Slide(pos, horizontal, flags, true);
+    if (vertical > 0) {
+        mover.Slide(pos, Vector3(0, vertical, 0), flags, false);
+    } else {
+        Vector3 n;
+        if (mover.Advance(pos, Vector3(0, vertical - lifted, 0), n)) {
+            flags = flags | (n.y >= kFloorNormalY ? CollisionFlags::Below : CollisionFlags::Sides);
+        }
+    }
+    return pos;
+}
+
+}  // namespace
+
+void CharacterController::WorldCapsule(Vector3& centerOut, float& radiusOut,
+                                       float& heightOut) const {
+    const Transform& t = transform();
+    const Vector3 s = t.lossyScale();
+    centerOut = t.TransformPoint(center_);
+    radiusOut = std::max(0.001f, radius_ * std::max(std::fabs(s.x), std::fabs(s.z)));
+    heightOut = std::max(radiusOut * 2.0f, height_ * std::fabs(s.y));
+}
+
+CollisionFlags CharacterController::Move(const Vector3& motion) {
+    if (!isActiveAndEnabled()) {
+        Log::Warning("CharacterController.Move called on an inactive controller on {}",
+                     gameObject().ScenePath());
+        return CollisionFlags::None;
+    }
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.SyncIfDirty();
+    auto* object = const_cast<btCollisionObject*>(PhysicsWorld::ObjectOf(*this));
+    if (!object) return CollisionFlags::None;
+    const float dt = Time::deltaTime();
+    if (motion.magnitude() < minMoveDistance) {
+        velocity_ = Vector3::zero;
+        return flags_;
+    }
+
+    Vector3 start;
+    float r = 0, h = 0;
+    WorldCapsule(start, r, h);
+    Mover mover{world,
+                *this,
+                object,
+                static_cast<btConvexShape*>(object->getCollisionShape()),
+                std::max(0.0f, skinWidth_),
+                std::cos(slopeLimit_ * Mathf::Deg2Rad)};
+
+    Vector3 pos = start;
+    mover.Depenetrate(pos);
+    CollisionFlags flags = CollisionFlags::None;
+    const Vector3 horizontal(motion.x, 0, motion.z);
+    const float vertical = motion.y;
+
+    // Lift by the step height so low ledges are walked onto rather than into; if the
+    // lifted capsule gets less far (a low beam over the path), walk without the lift.
+    const Vector3 lifted = MoveOnce(mover, pos, horizontal, vertical, stepOffset_, flags);
+    if (HasFlag(flags, CollisionFlags::Sides | CollisionFlags::Above) && stepOffset_ > 0 &&
+        horizontal.sqrMagnitude() > 1e-10f) {
+        CollisionFlags flat = CollisionFlags::None;
+        const Vector3 unlifted = MoveOnce(mover, pos, horizontal, vertical, 0.0f, flat);
+        if (Vector3::Dot(unlifted - pos, horizontal) >
+            Vector3::Dot(lifted - pos, horizontal) + 1e-5f) {
+            pos = unlifted;
+            flags = flat;
+        } else {
+            pos = lifted;
+        }
+    } else {
+        pos = lifted;
+    }
+
+    world.PlaceController(*this, pos);
+    const Vector3 moved = pos - start;
+    transform().SetPosition(transform().position() + moved);
+    flags_ = flags;
+    velocity_ = dt > 0 ? moved / dt : Vector3::zero;
+    return flags;
+}
+
+void CharacterController::SetRadius(float r) {
+    r = std::fabs(r);
+    if (r == radius_) return;
+    radius_ = r;
+    MarkShapeChanged();
+}
+
+void CharacterController::SetHeight(float h) {
+    h = std::fabs(h);
+    if (h == height_) return;
+    height_ = h;
+    MarkShapeChanged();
+}
+
+void CharacterController::SetCenter(const Vector3& c) {
+    if (c == center_) return;
+    center_ = c;
+    MarkShapeChanged();
+}
+
+void CharacterController::SetStepOffset(float s) {
+    stepOffset_ = std::max(0.0f, s);
+}
+void CharacterController::SetSlopeLimit(float degrees) {
+    slopeLimit_ = Mathf::Clamp(degrees, 0.0f, 180.0f);
+}
+void CharacterController::SetSkinWidth(float w) {
+    skinWidth_ = std::max(0.0f, w);
+}
+
+Bounds CharacterController::LocalBounds() const {
+    return Bounds(center_, Vector3(radius_ * 2, std::max(height_, radius_ * 2), radius_ * 2));
+}
+
+}  // namespace engine

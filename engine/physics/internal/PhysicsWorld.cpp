@@ -1,0 +1,897 @@
+// The Bullet world: builds simulation objects from colliders and bodies, steps them,
+// and turns contact manifolds into trigger and collision messages after each step.
+#include "engine/physics/internal/PhysicsWorld.h"
+
+#include "engine/core/EngineLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsDebugDraw.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace engine::detail {
+namespace {
+
+// Resting contacts jitter around zero separation; a small slop keeps collision pairs
+// from flickering between enter and exit while a body lies on the floor.
+constexpr float kCollisionSlop = 0.01f;
+constexpr float kMinExtent = 0.001f;
+
+std::unique_ptr<PhysicsWorld>& Slot() {
+    static std::unique_ptr<PhysicsWorld> world;
+    return world;
+}
+
+std::uint64_t Pack(ObjectId id) {
+    return (std::uint64_t{id.index} << 32) | id.generation;
+}
+
+std::pair<std::uint64_t, std::uint64_t> IgnoreKey(const Collider& a, const Collider& b) {
+    std::uint64_t x = Pack(a.id()), y = Pack(b.id());
+    return x < y ? std::pair{x, y} : std::pair{y, x};
+}
+
+Vector3 Abs(const Vector3& v) {
+    return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
+
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsWorld& world) : world_(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const ObjectTag* t0 = PhysicsWorld::TagOf(o0);
+        const ObjectTag* t1 = PhysicsWorld::TagOf(o1);
+        if (!t0 || !t1) return false;
+        return world_.ShouldPair(*t0, *t1);
+    }
+
+private:
+    const PhysicsWorld& world_;
+};
+
+class DebugDrawAdapter final : public btIDebugDraw {
+public:
+    explicit DebugDrawAdapter(PhysicsDebugDraw& sink) : sink_(sink) {}
+    void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
+        sink_.DrawLine(FromBt(from), FromBt(to),
+                       Color(static_cast<float>(color.x()), static_cast<float>(color.y()),
+                             static_cast<float>(color.z())));
+    }
+    void drawContactPoint(const btVector3&, const btVector3&, btScalar, int,
+                          const btVector3&) override {}
+    void reportErrorWarning(const char* text) override { Log::Warning("Bullet: {}", text); }
+    void draw3dText(const btVector3&, const char*) override {}
+    void setDebugMode(int mode) override { mode_ = mode; }
+    int getDebugMode() const override { return mode_; }
+
+private:
+    PhysicsDebugDraw& sink_;
+    int mode_ = DBG_DrawWireframe;
+};
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    auto& slot = Slot();
+    if (!slot) {
+        slot = std::make_unique<PhysicsWorld>();
+        EngineLoop::AddSystem(&PhysicsSystem::Instance());
+    }
+    return *slot;
+}
+
+PhysicsWorld* PhysicsWorld::Existing() {
+    return Slot().get();
+}
+
+void PhysicsWorld::Destroy() {
+    Slot().reset();
+}
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+    filter_ = std::make_unique<PairFilter>(*this);
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Bounding boxes are refreshed per object when its pose is pushed, not for all 500
+    // static boxes of a level on every step.
+    world_->setForceUpdateAllAabbs(false);
+    appliedGravity_ = Physics::gravity;
+    world_->setGravity(ToBt(appliedGravity_));
+    emptyShape_ = std::make_unique<btSphereShape>(0.05f);
+    querySphere_ = std::make_unique<btSphereShape>(1.0f);
+    queryObject_ = std::make_unique<btCollisionObject>();
+    queryObject_->setCollisionShape(querySphere_.get());
+    for (auto& m : layerMasks_) m = 0xFFFFFFFFu;
+    previous_.reserve(256);
+    current_.reserve(256);
+    messages_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Bullet objects must leave the world before they are destroyed.
+    for (auto& p : colliders_) {
+        RemoveColliderObject(*p);
+        p->collider->proxy_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        RemoveBodyObject(*b);
+        b->rb->proxy_ = nullptr;
+    }
+    colliders_.clear();
+    bodies_.clear();
+    world_.reset();
+}
+
+// --- Registration ----------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.proxy_) return;
+    auto p = std::make_unique<ColliderProxy>();
+    p->collider = &c;
+    p->serial = nextSerial_++;
+    p->index = colliders_.size();
+    p->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+    c.proxy_ = p.get();
+    colliders_.push_back(std::move(p));
+    ++dirtyCount_;
+}
+
+void PhysicsWorld::Unregister(Collider& c, bool notify) {
+    ColliderProxy* p = c.proxy_;
+    if (!p) return;
+    const std::uint32_t serial = p->serial;
+    DetachFromBody(*p);
+    RemoveColliderObject(*p);
+    if (p->dirty) --dirtyCount_;
+    c.proxy_ = nullptr;
+    const std::size_t i = p->index;
+    if (i + 1 != colliders_.size()) {
+        colliders_[i] = std::move(colliders_.back());
+        colliders_[i]->index = i;
+    }
+    colliders_.pop_back();
+    EndPairsOf(serial, notify);
+    if (notify) FlushMessages();
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    if (rb.proxy_) return;
+    auto b = std::make_unique<BodyProxy>();
+    b->rb = &rb;
+    b->serial = nextSerial_++;
+    b->index = bodies_.size();
+    rb.proxy_ = b.get();
+    bodies_.push_back(std::move(b));
+    ++dirtyCount_;
+    // Colliders in the body's hierarchy change owner: rebuild them against it.
+    for (auto& p : colliders_) {
+        if (p->collider->transform().IsChildOf(rb.transform())) MarkDirty(*p->collider);
+    }
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    BodyProxy* b = rb.proxy_;
+    if (!b) return;
+    RemoveBodyObject(*b);
+    for (ColliderProxy* child : b->children) child->member = nullptr;
+    b->children.clear();
+    if (b->dirty) --dirtyCount_;
+    rb.proxy_ = nullptr;
+    const std::size_t i = b->index;
+    if (i + 1 != bodies_.size()) {
+        bodies_[i] = std::move(bodies_.back());
+        bodies_[i]->index = i;
+    }
+    bodies_.pop_back();
+    for (auto& p : colliders_) {
+        if (p->attached == &rb || p->collider->transform().IsChildOf(rb.transform())) {
+            if (p->attached == &rb) p->attached = nullptr;
+            MarkDirty(*p->collider);
+        }
+    }
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    if (c.proxy_ && !c.proxy_->dirty) {
+        c.proxy_->dirty = true;
+        ++dirtyCount_;
+    }
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody& rb) {
+    if (rb.proxy_ && !rb.proxy_->dirty) {
+        rb.proxy_->dirty = true;
+        ++dirtyCount_;
+    }
+}
+
+void PhysicsWorld::MarkAllDirty() {
+    for (auto& p : colliders_) MarkDirty(*p->collider);
+    for (auto& b : bodies_) MarkDirty(*b->rb);
+}
+
+Rigidbody* PhysicsWorld::FindAttachedBody(const Collider& c) const {
+    for (const GameObject* go = &c.gameObject(); go != nullptr; go = go->parentObject()) {
+        for (const auto& comp : go->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->proxy_) return rb;
+        }
+    }
+    return nullptr;
+}
+
+// --- Building simulation objects ---------------------------------------------------------
+
+void PhysicsWorld::RemoveColliderObject(ColliderProxy& p) {
+    if (p.object) {
+        world_->removeCollisionObject(p.object.get());
+        p.object.reset();
+    }
+}
+
+void PhysicsWorld::RemoveBodyObject(BodyProxy& b) {
+    if (!b.body) return;
+    Rigidbody& rb = *b.rb;
+    if (!rb.isKinematic_) {
+        rb.velocity_ = FromBt(b.body->getLinearVelocity());
+        rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
+    }
+    world_->removeRigidBody(b.body.get());
+    b.body.reset();
+    b.compound.reset();
+    if (!b.dirty) {
+        b.dirty = true;
+        ++dirtyCount_;
+    }
+}
+
+void PhysicsWorld::DetachFromBody(ColliderProxy& p) {
+    if (!p.member) return;
+    BodyProxy& b = *p.member;
+    // The compound points at this collider's shape: take the body out before it changes.
+    RemoveBodyObject(b);
+    b.children.erase(std::remove(b.children.begin(), b.children.end(), &p), b.children.end());
+    p.member = nullptr;
+}
+
+void PhysicsWorld::RebuildCollider(ColliderProxy& p) {
+    DetachFromBody(p);
+    RemoveColliderObject(p);
+    p.shape.reset();
+    p.meshArray.reset();
+
+    Collider& c = *p.collider;
+    Transform& t = c.transform();
+    p.cachedTrigger = c.isTrigger;
+    p.cachedLayer = c.gameObject().layer();
+    p.cachedShapeVersion = c.shapeVersion();
+    const Vector3 scale = Abs(t.lossyScale());
+    p.bakedScale = t.lossyScale();
+    p.attached = FindAttachedBody(c);
+    p.syncedVersion = t.WorldVersion();
+
+    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+        Vector3 half = Vector3::Scale(Abs(box->size()), scale) * 0.5f;
+        half = Vector3::Max(half, Vector3(kMinExtent, kMinExtent, kMinExtent));
+        auto shape = std::make_unique<btBoxShape>(ToBt(half));
+        // Keep the margin inside thin boxes so their outer size stays exact.
+        shape->setMargin(std::min<btScalar>(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
+        p.shape = std::move(shape);
+        p.localCenter = Vector3::Scale(box->center(), t.lossyScale());
+    } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
+        const float s = std::max({scale.x, scale.y, scale.z});
+        p.shape =
+            std::make_unique<btSphereShape>(std::max(kMinExtent, std::fabs(sphere->radius()) * s));
+        p.localCenter = Vector3::Scale(sphere->center(), t.lossyScale());
+    } else if (auto* cap = dynamic_cast<CapsuleCollider*>(&c)) {
+        const int axis = cap->direction();
+        const float r =
+            std::max(kMinExtent, std::fabs(cap->radius()) *
+                                     std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]));
+        const float cyl = std::max(0.0f, std::fabs(cap->height()) * scale[axis] - 2.0f * r);
+        if (axis == 0)
+            p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (axis == 2)
+            p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        else
+            p.shape = std::make_unique<btCapsuleShape>(r, cyl);
+        p.localCenter = Vector3::Scale(cap->center(), t.lossyScale());
+    } else if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+        Vector3 center;
+        float r = 0, h = 0;
+        cc->WorldCapsule(center, r, h);
+        p.shape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2.0f * r));
+        p.localCenter = Vector3::Scale(cc->center(), t.lossyScale());
+    } else if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
+        const auto& data = mesh->sharedMesh();
+        if (!data || data->indices.size() < 3 || data->vertices.empty()) {
+            Log::Warning("MeshCollider on {} has no triangles; it collides with nothing",
+                         c.gameObject().ScenePath());
+            return;
+        }
+        p.meshVertices.clear();
+        const Vector3 signedScale = t.lossyScale();
+        for (const Vector3& v : data->vertices)
+            p.meshVertices.push_back(ToBt(Vector3::Scale(v, signedScale)));
+        p.meshIndices.assign(data->indices.begin(), data->indices.end() - data->indices.size() % 3);
+        const int vertexCount = static_cast<int>(p.meshVertices.size());
+        for (int& i : p.meshIndices) {
+            if (i < 0 || i >= vertexCount) i = 0;  // bad data must not read out of bounds
+        }
+        p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(p.meshIndices.size() / 3), p.meshIndices.data(),
+            3 * static_cast<int>(sizeof(int)), vertexCount,
+            reinterpret_cast<btScalar*>(p.meshVertices.data()),
+            static_cast<int>(sizeof(btVector3)));
+        p.shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
+        p.localCenter = Vector3::zero;
+    } else {
+        return;
+    }
+
+    const bool onBodyObject = p.attached && &p.attached->gameObject() == &c.gameObject();
+    if (!c.isTrigger && !p.isController && onBodyObject) {
+        BodyProxy& b = *p.attached->proxy_;
+        RemoveBodyObject(b);
+        b.children.push_back(&p);
+        p.member = &b;
+        return;
+    }
+
+    p.tag = ObjectTag{};
+    p.tag.collider = &p;
+    p.tag.trigger = c.isTrigger;
+    p.tag.layer = p.cachedLayer;
+    if (p.isController) {
+        p.tag.motion = Motion::Kinematic;
+    } else if (p.attached) {
+        p.tag.motion = p.attached->isKinematic() ? Motion::Kinematic : Motion::Dynamic;
+        p.tag.bodySerial = p.attached->proxy_->serial;
+    }
+    p.object = std::make_unique<btCollisionObject>();
+    p.object->setCollisionShape(p.shape.get());
+    int flags = p.object->getCollisionFlags();
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= p.tag.motion == Motion::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                            : btCollisionObject::CF_KINEMATIC_OBJECT;
+    p.object->setCollisionFlags(flags);
+    p.object->setActivationState(DISABLE_DEACTIVATION);
+    p.object->setFriction(0.6f);
+    p.object->setUserPointer(&p.tag);
+    SyncColliderPose(p, true);
+    world_->addCollisionObject(p.object.get(), 1, -1);
+}
+
+void PhysicsWorld::RebuildBody(BodyProxy& b) {
+    RemoveBodyObject(b);
+    Rigidbody& rb = *b.rb;
+    Transform& t = rb.transform();
+    b.compound = std::make_unique<btCompoundShape>();
+    for (ColliderProxy* child : b.children) {
+        btTransform local;
+        local.setIdentity();
+        local.setOrigin(ToBt(child->localCenter));
+        b.compound->addChildShape(local, child->shape.get());
+    }
+    btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(emptyShape_.get())
+                                                 : static_cast<btCollisionShape*>(b.compound.get());
+    // A single centred child goes in bare: Bullet's continuous collision only sweeps
+    // convex shapes, and it saves the compound's indirection on every contact.
+    if (b.children.size() == 1 && b.children.front()->localCenter == Vector3::zero) {
+        shape = b.children.front()->shape.get();
+    }
+    const float mass = rb.isKinematic_ ? 0.0f : rb.mass_;
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_linearDamping = 1.0f - std::exp(-std::max(0.0f, rb.drag_));
+    info.m_angularDamping = 1.0f - std::exp(-std::max(0.0f, rb.angularDrag_));
+    info.m_friction = 0.6f;
+    b.body = std::make_unique<btRigidBody>(info);
+
+    btTransform pose;
+    b.moved = rb.hasMovePosition_ || rb.hasMoveRotation_;
+    pose.setOrigin(ToBt(rb.hasMovePosition_ ? rb.movePosition_ : t.position()));
+    pose.setRotation(ToBt(rb.hasMoveRotation_ ? rb.moveRotation_ : t.rotation()));
+    rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+
+    b.tag = ObjectTag{};
+    b.tag.body = &b;
+    b.tag.motion = rb.isKinematic_ ? Motion::Kinematic : Motion::Dynamic;
+    b.tag.layer = rb.gameObject().layer();
+    b.tag.bodySerial = b.serial;
+    b.body->setUserPointer(&b.tag);
+    if (rb.isKinematic_) {
+        b.body->setCollisionFlags(b.body->getCollisionFlags() |
+                                  btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (!rb.useGravity_) b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+
+    const auto c = rb.constraints_;
+    using RC = RigidbodyConstraints;
+    b.body->setLinearFactor(btVector3(HasConstraint(c, RC::FreezePositionX) ? 0 : 1,
+                                      HasConstraint(c, RC::FreezePositionY) ? 0 : 1,
+                                      HasConstraint(c, RC::FreezePositionZ) ? 0 : 1));
+    b.body->setAngularFactor(btVector3(HasConstraint(c, RC::FreezeRotationX) ? 0 : 1,
+                                       HasConstraint(c, RC::FreezeRotationY) ? 0 : 1,
+                                       HasConstraint(c, RC::FreezeRotationZ) ? 0 : 1));
+    if (rb.ccdMode_ != CollisionDetectionMode::Discrete && !b.children.empty()) {
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 half = (hi - lo) * 0.5f;
+        const btScalar extent =
+            std::max<btScalar>(kMinExtent, std::min({half.x(), half.y(), half.z()}));
+        b.body->setCcdMotionThreshold(extent * 0.5f);
+        b.body->setCcdSweptSphereRadius(extent * 0.8f);
+    }
+    world_->addRigidBody(b.body.get(), 1, -1);
+    if (!rb.useGravity_) b.body->setGravity(btVector3(0, 0, 0));
+    if (!rb.isKinematic_) {
+        b.body->setLinearVelocity(ToBt(rb.velocity_) * b.body->getLinearFactor());
+        b.body->setAngularVelocity(ToBt(rb.angularVelocity_) * b.body->getAngularFactor());
+    }
+    b.syncedVersion = t.WorldVersion();
+    b.lastPosition = t.position();
+}
+
+// --- Per-step synchronisation ------------------------------------------------------------
+
+void PhysicsWorld::SyncColliderPose(ColliderProxy& p, bool force) {
+    Transform& t = p.collider->transform();
+    const std::uint64_t v = t.WorldVersion();
+    if (!force && v == p.syncedVersion) return;
+    p.syncedVersion = v;
+    if (!force && t.lossyScale() != p.bakedScale) {
+        RebuildCollider(p);
+        return;
+    }
+    if (!p.object) return;
+    btTransform pose;
+    if (p.isController) {
+        Vector3 center;
+        float r = 0, h = 0;
+        static_cast<CharacterController*>(p.collider)->WorldCapsule(center, r, h);
+        pose.setIdentity();
+        pose.setOrigin(ToBt(center));
+    } else {
+        const Quaternion q = t.rotation();
+        pose.setRotation(ToBt(q));
+        pose.setOrigin(ToBt(t.position() + q * p.localCenter));
+    }
+    p.object->setWorldTransform(pose);
+    p.object->setInterpolationWorldTransform(pose);
+    if (!force) world_->updateSingleAabb(p.object.get());
+}
+
+void PhysicsWorld::SyncBodyPose(BodyProxy& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    Transform& t = rb.transform();
+    const std::uint64_t v = t.WorldVersion();
+    if (rb.hasMovePosition_ || rb.hasMoveRotation_) {
+        btTransform pose = body.getWorldTransform();
+        if (rb.hasMovePosition_) pose.setOrigin(ToBt(rb.movePosition_));
+        if (rb.hasMoveRotation_) pose.setRotation(ToBt(rb.moveRotation_));
+        rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+        b.moved = true;
+        // A kinematic body keeps its interpolation pose so Bullet derives the sweep
+        // velocity and pushes what it meets; a dynamic one is simply placed.
+        body.setWorldTransform(pose);
+        if (!rb.isKinematic_) body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+        world_->updateSingleAabb(&body);
+    } else if (v != b.syncedVersion) {
+        btTransform pose;
+        pose.setOrigin(ToBt(t.position()));
+        pose.setRotation(ToBt(t.rotation()));
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+        world_->updateSingleAabb(&body);
+    }
+    b.syncedVersion = v;
+    if (!rb.isKinematic_) {
+        if (rb.pendingForce_ != Vector3::zero) {
+            body.applyCentralForce(ToBt(rb.pendingForce_));
+            body.activate(true);
+        }
+        if (rb.pendingTorque_ != Vector3::zero) {
+            body.applyTorque(ToBt(rb.pendingTorque_));
+            body.activate(true);
+        }
+    }
+    rb.pendingForce_ = rb.pendingTorque_ = Vector3::zero;
+    b.earlierVelocity = b.preStepVelocity;
+    b.preStepVelocity = FromBt(body.getLinearVelocity());
+}
+
+void PhysicsWorld::Sync(bool poses) {
+    // Colliders first: a rebuilt collider may leave its body needing a rebuild.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderProxy& p = *colliders_[i];
+        Collider& c = *p.collider;
+        if (!p.dirty &&
+            (c.isTrigger != p.cachedTrigger || c.gameObject().layer() != p.cachedLayer ||
+             c.shapeVersion() != p.cachedShapeVersion)) {
+            p.dirty = true;
+            ++dirtyCount_;
+        }
+        if (p.dirty) {
+            p.dirty = false;
+            --dirtyCount_;
+            RebuildCollider(p);
+        } else if (poses) {
+            SyncColliderPose(p, false);
+        }
+    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        BodyProxy& b = *bodies_[i];
+        if (!b.dirty && b.body &&
+            (b.tag.layer != b.rb->gameObject().layer() ||
+             (b.tag.motion == Motion::Kinematic) != b.rb->isKinematic_)) {
+            RemoveBodyObject(b);
+        }
+        if (b.dirty) {
+            b.dirty = false;
+            --dirtyCount_;
+            RebuildBody(b);
+            if (poses) SyncBodyPose(b);
+        } else if (poses) {
+            SyncBodyPose(b);
+        }
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (Physics::gravity != appliedGravity_) {
+        appliedGravity_ = Physics::gravity;
+        world_->setGravity(ToBt(appliedGravity_));
+        for (auto& b : bodies_) {
+            if (b->body && b->rb->useGravity_) b->body->activate(true);
+        }
+    }
+    Sync(true);
+    world_->stepSimulation(dt, 0);
+
+    for (auto& bp : bodies_) {
+        BodyProxy& b = *bp;
+        if (!b.body) continue;
+        const bool write = b.rb->isKinematic_ ? b.moved : b.body->isActive();
+        b.moved = false;
+        if (!write) continue;
+        Transform& t = b.rb->transform();
+        const btTransform& pose = b.body->getWorldTransform();
+        const Vector3 pos = FromBt(pose.getOrigin());
+        const Quaternion rot = FromBt(pose.getRotation());
+        if (pos != t.position() || rot != t.rotation()) t.SetPositionAndRotation(pos, rot);
+        b.syncedVersion = t.WorldVersion();
+    }
+
+    CollectPairs();
+    QueueDiff();
+    FlushMessages();
+}
+
+// --- Pairs and messages ------------------------------------------------------------------
+
+bool PhysicsWorld::ShouldPair(const ObjectTag& a, const ObjectTag& b) const {
+    if (a.body && a.body->children.empty()) return false;
+    if (b.body && b.body->children.empty()) return false;
+    if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
+    if (a.bodySerial != 0 && a.bodySerial == b.bodySerial) return false;
+    if (!LayersCollide(a.layer, b.layer)) return false;
+    if (!ignoredPairs_.empty()) {
+        auto firstCollider = [](const ObjectTag& t) -> const Collider* {
+            if (t.collider) return t.collider->collider;
+            return t.body->children.front()->collider;
+        };
+        if (IsIgnoredPair(firstCollider(a), firstCollider(b))) return false;
+    }
+    if (a.trigger || b.trigger) return true;
+    return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+}
+
+bool PhysicsWorld::IsIgnoredPair(const Collider* a, const Collider* b) const {
+    if (ignoredPairs_.empty() || !a || !b) return false;
+    return std::binary_search(ignoredPairs_.begin(), ignoredPairs_.end(), IgnoreKey(*a, *b));
+}
+
+void PhysicsWorld::SetIgnoredPair(const Collider& a, const Collider& b, bool ignore) {
+    const auto key = IgnoreKey(a, b);
+    auto it = std::lower_bound(ignoredPairs_.begin(), ignoredPairs_.end(), key);
+    const bool present = it != ignoredPairs_.end() && *it == key;
+    if (ignore == present) return;
+    if (ignore)
+        ignoredPairs_.insert(it, key);
+    else
+        ignoredPairs_.erase(it);
+    // Re-adding the objects makes the broadphase ask the filter again.
+    MarkDirty(const_cast<Collider&>(a));
+    MarkDirty(const_cast<Collider&>(b));
+}
+
+void PhysicsWorld::ForgetCollider(const Collider& c) {
+    const std::uint64_t id = Pack(c.id());
+    ignoredPairs_.erase(
+        std::remove_if(ignoredPairs_.begin(), ignoredPairs_.end(),
+                       [id](const auto& k) { return k.first == id || k.second == id; }),
+        ignoredPairs_.end());
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    a = Clamp(a);
+    b = Clamp(b);
+    if (collide) {
+        layerMasks_[a] |= 1u << b;
+        layerMasks_[b] |= 1u << a;
+    } else {
+        layerMasks_[a] &= ~(1u << b);
+        layerMasks_[b] &= ~(1u << a);
+    }
+    MarkAllDirty();
+}
+
+Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* object, int childIndex) {
+    const ObjectTag* tag = TagOf(object);
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider->collider;
+    if (!tag->body || tag->body->children.empty()) return nullptr;
+    const auto& children = tag->body->children;
+    if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= children.size()) childIndex = 0;
+    return children[static_cast<std::size_t>(childIndex)]->collider;
+}
+
+const btCollisionObject* PhysicsWorld::ObjectOf(const Collider& c) {
+    if (!c.proxy_) return nullptr;
+    if (c.proxy_->object) return c.proxy_->object.get();
+    if (c.proxy_->member) return c.proxy_->member->body.get();
+    return nullptr;
+}
+
+Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
+    const ColliderProxy* p = c.proxy_;
+    if (!p) return Vector3::zero;
+    if (p->isController) return static_cast<const CharacterController&>(c).velocity();
+    const BodyProxy* b = p->member ? p->member : (p->attached ? p->attached->proxy_ : nullptr);
+    if (!b) return Vector3::zero;
+    // Bullet's solver starts slowing a body a step before the contact closes, so the
+    // speed at impact is the larger of the last two pre-step velocities.
+    return b->earlierVelocity.sqrMagnitude() > b->preStepVelocity.sqrMagnitude()
+               ? b->earlierVelocity
+               : b->preStepVelocity;
+}
+
+void PhysicsWorld::PlaceController(CharacterController& cc, const Vector3& worldCenter) {
+    ColliderProxy* p = cc.proxy_;
+    if (!p || !p->object) return;
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(ToBt(worldCenter));
+    p->object->setWorldTransform(pose);
+    p->object->setInterpolationWorldTransform(pose);
+    world_->updateSingleAabb(p->object.get());
+}
+
+void PhysicsWorld::CollectPairs() {
+    current_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const ObjectTag* t0 = TagOf(o0);
+        const ObjectTag* t1 = TagOf(o1);
+        if (!t0 || !t1) continue;
+        const bool trigger = t0->trigger || t1->trigger;
+        const float threshold = trigger ? 0.0f : kCollisionSlop;
+        const std::size_t first = current_.size();
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > threshold) continue;
+            Collider* c0 = ResolveCollider(o0, pt.m_index0);
+            Collider* c1 = ResolveCollider(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || !c0->proxy_ || !c1->proxy_) continue;
+            if (IsIgnoredPair(c0, c1)) continue;
+            const bool zeroIsA = c0->proxy_->serial < c1->proxy_->serial;
+            Collider* a = zeroIsA ? c0 : c1;
+            Collider* b = zeroIsA ? c1 : c0;
+            const std::uint64_t key = (std::uint64_t{a->proxy_->serial} << 32) | b->proxy_->serial;
+            PairRecord* rec = nullptr;
+            for (std::size_t k = first; k < current_.size(); ++k) {
+                if (current_[k].key == key) rec = &current_[k];
+            }
+            if (!rec) {
+                current_.emplace_back();
+                rec = &current_.back();
+                rec->key = key;
+                rec->trigger = trigger;
+                rec->a = Handle<Collider>(a);
+                rec->b = Handle<Collider>(b);
+                rec->relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
+            }
+            if (!trigger && rec->contactCount < Collision::kMaxContacts) {
+                // Bullet's normal points from body1 towards body0.
+                const Vector3 n = FromBt(pt.m_normalWorldOnB);
+                ContactPoint& cp = rec->contacts[static_cast<std::size_t>(rec->contactCount++)];
+                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                cp.normal = zeroIsA ? n : -n;
+                cp.separation = static_cast<float>(pt.getDistance());
+            }
+        }
+    }
+    std::sort(current_.begin(), current_.end());
+    // Compound shapes can give one pair several manifolds: merge them.
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < current_.size(); ++i) {
+        if (out > 0 && current_[out - 1].SameAs(current_[i])) {
+            PairRecord& into = current_[out - 1];
+            for (int k = 0;
+                 k < current_[i].contactCount && into.contactCount < Collision::kMaxContacts; ++k) {
+                into.contacts[static_cast<std::size_t>(into.contactCount++)] =
+                    current_[i].contacts[static_cast<std::size_t>(k)];
+            }
+        } else {
+            if (out != i) current_[out] = current_[i];
+            ++out;
+        }
+    }
+    current_.resize(out);
+}
+
+void PhysicsWorld::QueueDiff() {
+    auto queue = [this](Message::Kind kind, const PairRecord& rec) {
+        messages_.push_back(Message{kind, rec});
+    };
+    // Exits first, then enters, so a handler sees a pair end before another begins.
+    std::size_t i = 0, j = 0;
+    while (i < previous_.size()) {
+        while (j < current_.size() && current_[j] < previous_[i]) ++j;
+        if (j < current_.size() && current_[j].SameAs(previous_[i])) {
+            ++i;
+            continue;
+        }
+        queue(previous_[i].trigger ? Message::TriggerExit : Message::CollisionExit, previous_[i]);
+        ++i;
+    }
+    i = 0;
+    j = 0;
+    while (j < current_.size()) {
+        while (i < previous_.size() && previous_[i] < current_[j]) ++i;
+        if (!(i < previous_.size() && previous_[i].SameAs(current_[j]))) {
+            queue(current_[j].trigger ? Message::TriggerEnter : Message::CollisionEnter,
+                  current_[j]);
+        }
+        ++j;
+    }
+    previous_.swap(current_);
+}
+
+void PhysicsWorld::EndPairsOf(std::uint32_t serial, bool notify) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < previous_.size(); ++i) {
+        const PairRecord& rec = previous_[i];
+        const auto lo = static_cast<std::uint32_t>(rec.key >> 32);
+        const auto hi = static_cast<std::uint32_t>(rec.key & 0xFFFFFFFFu);
+        if (lo == serial || hi == serial) {
+            if (notify)
+                messages_.push_back(
+                    Message{rec.trigger ? Message::TriggerExit : Message::CollisionExit, rec});
+        } else {
+            if (out != i) previous_[out] = previous_[i];
+            ++out;
+        }
+    }
+    previous_.resize(out);
+}
+
+void PhysicsWorld::FlushMessages() {
+    if (flushing_) return;
+    flushing_ = true;
+    // Handlers may queue more (by disabling colliders): index, never iterate by reference.
+    for (std::size_t i = 0; i < messages_.size(); ++i) {
+        const Message m = messages_[i];
+        Deliver(m);
+    }
+    messages_.clear();
+    flushing_ = false;
+}
+
+namespace {
+
+template <class Fn>
+void SendToObject(GameObject& go, Fn&& fn) {
+    for (std::size_t i = 1; i < go.components().size(); ++i) {
+        Component* comp = go.components()[i].get();
+        if (!comp->enabled() || comp->IsDestroyRequested()) continue;
+        try {
+            fn(*comp);
+        } catch (const std::exception& e) {
+            Log::Error("Exception in a physics message of {} on {}: {}", comp->TypeName(),
+                       go.ScenePath(), e.what());
+        }
+    }
+}
+
+template <class Fn>
+void SendToSide(Collider& self, Fn&& fn) {
+    GameObject& own = self.gameObject();
+    SendToObject(own, fn);
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &own) {
+        SendToObject(rb->gameObject(), fn);
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Deliver(const Message& m) {
+    Collider* a = m.pair.a.Get();
+    Collider* b = m.pair.b.Get();
+    if (!a || !b) return;
+    switch (m.kind) {
+        case Message::TriggerEnter:
+            SendToSide(*a, [b](Component& c) { c.OnTriggerEnter(*b); });
+            SendToSide(*b, [a](Component& c) { c.OnTriggerEnter(*a); });
+            break;
+        case Message::TriggerExit:
+            SendToSide(*a, [b](Component& c) { c.OnTriggerExit(*b); });
+            SendToSide(*b, [a](Component& c) { c.OnTriggerExit(*a); });
+            break;
+        case Message::CollisionEnter:
+        case Message::CollisionExit: {
+            const bool enter = m.kind == Message::CollisionEnter;
+            Collision forA;
+            forA.collider = b;
+            forA.relativeVelocity = m.pair.relativeVelocity;
+            Collision forB;
+            forB.collider = a;
+            forB.relativeVelocity = -m.pair.relativeVelocity;
+            if (enter) {
+                forA.contactCount = forB.contactCount = m.pair.contactCount;
+                for (int k = 0; k < m.pair.contactCount; ++k) {
+                    const auto idx = static_cast<std::size_t>(k);
+                    forA.contactBuffer[idx] = m.pair.contacts[idx];
+                    forB.contactBuffer[idx] = m.pair.contacts[idx];
+                    forB.contactBuffer[idx].normal = -m.pair.contacts[idx].normal;
+                }
+            }
+            if (enter) {
+                SendToSide(*a, [&forA](Component& c) { c.OnCollisionEnter(forA); });
+                SendToSide(*b, [&forB](Component& c) { c.OnCollisionEnter(forB); });
+            } else {
+                SendToSide(*a, [&forA](Component& c) { c.OnCollisionExit(forA); });
+                SendToSide(*b, [&forB](Component& c) { c.OnCollisionExit(forB); });
+            }
+            break;
+        }
+    }
+}
+
+void PhysicsWorld::DrawColliders(PhysicsDebugDraw& sink) {
+    DebugDrawAdapter adapter(sink);
+    world_->setDebugDrawer(&adapter);
+    world_->debugDrawWorld();
+    world_->setDebugDrawer(nullptr);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,13 @@
+// Counters of one rendered frame, shown by the F3 overlay and the render benchmark.
+#pragma once
+
+namespace engine {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshInstances = 0;
+    void Reset() { *this = RenderStats{}; }
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+// One frame: cameras in depth order over the scene's items, then the UI, then overlays.
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsDebugDraw.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
+
+namespace engine {
+
+// Debug lines arrive as segments; each becomes a two-point line item.
+class DebugLineSink final : public PhysicsDebugDraw {
+public:
+    explicit DebugLineSink(RenderList& list) : list_(list) {}
+    void DrawLine(const Vector3& from, const Vector3& to, const Color& color) override {
+        LineItem item;
+        item.firstPoint = static_cast<int>(list_.linePoints.size());
+        item.pointCount = 2;
+        item.startWidth = item.endWidth = 0.03f;
+        item.startColor = item.endColor = color;
+        list_.linePoints.push_back(from);
+        list_.linePoints.push_back(to);
+        list_.lines.push_back(item);
+    }
+
+private:
+    RenderList& list_;
+};
+
+struct Renderer::Impl {
+    SceneRenderer scene;
+    SpriteBatch batch;
+    FontAtlas fonts;
+    TextureCache textures;
+    UiRenderer ui;
+    SceneCollector collector;
+    RenderList list;
+    std::vector<CameraView> views;
+    DebugLineSink debugSink{list};
+    bool fontsOk = false;
+    int framesSincePrune = 0;
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+    if (Physics::debugDraw() == &impl_->debugSink) Physics::SetDebugDraw(nullptr);
+}
+
+bool Renderer::Init(bool gles) {
+    if (!impl_->scene.Init(gles) || !impl_->batch.Init(gles)) return false;
+    impl_->fontsOk = impl_->fonts.Open(FontAtlas::DefaultFontFile());
+    return true;
+}
+
+void Renderer::RenderFrame(int width, int height) {
+    Impl& m = *impl_;
+    stats_.Reset();
+    Screen::SetSize(width, height);
+    m.collector.Collect(m.list);
+    if (debugDraw) Physics::DrawColliders(m.debugSink);
+
+    SceneCollector::CollectViews(m.views);
+    if (onlyCamera) {
+        m.views.clear();
+        m.views.push_back(SceneCollector::ViewOf(*onlyCamera));
+        m.views.back().clearColor = true;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FontAtlas* fonts = m.fontsOk ? &m.fonts : nullptr;
+    for (CameraView& view : m.views) {
+        view.background = background;
+        m.scene.Draw(view, m.list, m.batch, fonts, m.textures, stats_);
+    }
+    m.ui.Draw(m.batch, fonts, m.textures, width, height, stats_);
+
+    if (showStats && fonts && !statsText.empty()) {
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        m.batch.Begin(
+            Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1),
+            nullptr);
+        const float size = 18.0f;
+        const float boxWidth = m.fonts.Measure(statsText, size) + 12.0f;
+        m.batch.SetTexture(nullptr);
+        const float top = static_cast<float>(height);
+        m.batch.Quad({0, top - 3 * size, 0}, {boxWidth, top - 3 * size, 0}, {boxWidth, top, 0},
+                     {0, top, 0}, {0, 0}, {1, 1}, Color(0, 0, 0, 0.6f));
+        TextPlacement p;
+        p.origin = {6, top - 3 * size, 0};
+        p.boxWidth = boxWidth;
+        p.boxHeight = 3 * size - 4;
+        p.size = size;
+        m.fonts.Draw(m.batch, statsText, p, Color(1, 1, 0.6f, 1));
+        m.batch.End();
+        glDisable(GL_BLEND);
+    }
+    // Sprites go out of use when scenes change; forget their textures now and then.
+    if (++m.framesSincePrune >= 600) {
+        m.framesSincePrune = 0;
+        m.textures.Prune();
+    }
+}
+
+CapturedImage Renderer::Capture(int width, int height) const {
+    return FrameCapture::Read(width, height);
+}
+
+}  // namespace engine

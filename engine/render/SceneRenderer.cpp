@@ -1,0 +1,414 @@
+// Mesh instancing, outline hulls and the world-space quads of sprites, lines and labels.
+#include "engine/render/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/GlTexture.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    // Inverse transpose of a rotation-and-scale matrix: each column over its squared length.
+    vec3 c0 = iModel0.xyz, c1 = iModel1.xyz, c2 = iModel2.xyz;
+    mat3 normalMatrix = mat3(c0 / max(dot(c0, c0), 1e-8), c1 / max(dot(c1, c1), 1e-8),
+                             c2 / max(dot(c2, c2), 1e-8));
+    vNormal = normalMatrix * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(mix(vColor.rgb, lit, uLit), vColor.a);
+}
+)";
+
+struct FrustumPlanes {
+    float p[6][4];
+};
+
+// Planes of the clip volume (Gribb and Hartmann), normals pointing inwards.
+FrustumPlanes ExtractPlanes(const Matrix4x4& m) {
+    FrustumPlanes f{};
+    for (int i = 0; i < 3; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            float* plane = f.p[i * 2 + side];
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            for (int c = 0; c < 4; ++c) plane[c] = m(3, c) + sign * m(i, c);
+            const float len =
+                std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+            if (len > 0) {
+                for (int c = 0; c < 4; ++c) plane[c] /= len;
+            }
+        }
+    }
+    return f;
+}
+
+bool SphereVisible(const FrustumPlanes& f, const Vector3& c, float r) {
+    for (const auto& plane : f.p) {
+        if (plane[0] * c.x + plane[1] * c.y + plane[2] * c.z + plane[3] < -r) return false;
+    }
+    return true;
+}
+
+float MaxScale(const Matrix4x4& m) {
+    const Vector3 s = m.lossyScale();
+    return std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+}
+
+}  // namespace
+
+struct SceneRenderer::GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+    float radius = 0.0f;
+    ~GpuMesh() {
+        if (ibo) glDeleteBuffers(1, &ibo);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+    }
+};
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    meshes_.clear();
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool SceneRenderer::Init(bool gles) {
+    if (!lit_.Build("lit", gles, kLitVertex, kLitFragment)) return false;
+    viewProjLoc_ = lit_.Uniform("uViewProj");
+    lightDirLoc_ = lit_.Uniform("uLightDir");
+    lightColorLoc_ = lit_.Uniform("uLightColor");
+    ambientLoc_ = lit_.Uniform("uAmbient");
+    litLoc_ = lit_.Uniform("uLit");
+    glGenBuffers(1, &instanceBuffer_);
+    for (int i = 0; i < static_cast<int>(PrimitiveMesh::Count); ++i) {
+        const MeshData data = MeshData::Build(static_cast<PrimitiveMesh>(i));
+        auto mesh = std::make_unique<GpuMesh>();
+        mesh->indexCount = static_cast<int>(data.indices.size());
+        mesh->radius = data.boundingRadius;
+        glGenVertexArrays(1, &mesh->vao);
+        glGenBuffers(1, &mesh->vbo);
+        glGenBuffers(1, &mesh->ibo);
+        glBindVertexArray(mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (int a = 0; a < 5; ++a) {
+            glEnableVertexAttribArray(static_cast<GLuint>(3 + a));
+            glVertexAttribDivisor(static_cast<GLuint>(3 + a), 1);
+        }
+        glBindVertexArray(0);
+        meshes_.push_back(std::move(mesh));
+    }
+    order_.reserve(1024);
+    instances_.reserve(1024);
+    return true;
+}
+
+float SceneRenderer::BoundingRadius(PrimitiveMesh mesh) const {
+    const auto i = static_cast<std::size_t>(mesh);
+    return i < meshes_.size() ? meshes_[i]->radius : 1.0f;
+}
+
+void SceneRenderer::Draw(const CameraView& view, const RenderList& list, SpriteBatch& batch,
+                         FontAtlas* fonts, TextureCache& textures, RenderStats& stats) {
+    glViewport(view.x, view.y, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.x, view.y, view.width, view.height);
+    glDepthMask(GL_TRUE);
+    if (view.clearColor) {
+        glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    DrawMeshes(view, list, stats);
+
+    // Quads: blended, depth-tested against the meshes but not writing depth, two-sided.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const Matrix4x4 viewProj = view.projection * view.view;
+    batch.Begin(viewProj, &stats);
+    DrawLines(view, list, batch);
+    DrawBillboards(view, list, batch, textures);
+    if (fonts) DrawTexts(view, list, batch, *fonts);
+    batch.End();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, RenderStats& stats) {
+    const Matrix4x4 viewProj = view.projection * view.view;
+    const FrustumPlanes frustum = ExtractPlanes(viewProj);
+    order_.clear();
+    transparent_.clear();
+    std::size_t outlines = 0;
+    for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+        const MeshItem& item = list.meshes[i];
+        if (!view.cullingMask.Contains(item.layer)) continue;
+        const float radius = BoundingRadius(item.mesh) * MaxScale(item.model) + item.outlineWidth;
+        if (!SphereVisible(frustum, item.model.GetPosition(), radius)) continue;
+        if (item.color.a < 0.999f) {
+            transparent_.push_back(static_cast<std::uint32_t>(i));
+        } else {
+            order_.push_back(static_cast<std::uint32_t>(i));
+        }
+        if (item.outlineWidth > 0.0f) ++outlines;
+    }
+    const auto key = [&](std::uint32_t i) {
+        return static_cast<int>(list.meshes[i].mesh) * 2 + (list.meshes[i].lit ? 1 : 0);
+    };
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int ka = key(a), kb = key(b);
+        return ka != kb ? ka < kb : a < b;
+    });
+    std::sort(transparent_.begin(), transparent_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const float da = (list.meshes[a].model.GetPosition() - view.position).sqrMagnitude();
+        const float db = (list.meshes[b].model.GetPosition() - view.position).sqrMagnitude();
+        return da > db;
+    });
+
+    // Instance data: opaque in batch order, then outline hulls, then transparent ones.
+    instances_.clear();
+    auto push = [&](const Matrix4x4& model, const Color& c) {
+        Instance inst;
+        std::copy(model.m, model.m + 16, inst.model);
+        inst.color[0] = c.r;
+        inst.color[1] = c.g;
+        inst.color[2] = c.b;
+        inst.color[3] = c.a;
+        instances_.push_back(inst);
+    };
+    for (std::uint32_t i : order_) push(list.meshes[i].model, list.meshes[i].color);
+    const std::size_t outlineBegin = instances_.size();
+    if (outlines > 0) {
+        for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+            const MeshItem& item = list.meshes[i];
+            if (item.outlineWidth <= 0.0f || !view.cullingMask.Contains(item.layer)) continue;
+            // A hull grown by the outline width on every axis, drawn inside out.
+            Matrix4x4 hull = item.model;
+            for (int col = 0; col < 3; ++col) {
+                const Vector3 axis{hull(0, col), hull(1, col), hull(2, col)};
+                const float len = axis.magnitude();
+                if (len <= 1e-6f) continue;
+                const float f = 1.0f + 2.0f * item.outlineWidth / len;
+                for (int row = 0; row < 3; ++row) hull(row, col) *= f;
+            }
+            push(hull, item.outlineColor);
+        }
+    }
+    const std::size_t transparentBegin = instances_.size();
+    for (std::uint32_t i : transparent_) push(list.meshes[i].model, list.meshes[i].color);
+    if (instances_.empty()) return;
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+    lit_.Use();
+    glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, viewProj.data());
+    glUniform3f(lightDirLoc_, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
+    glUniform3f(lightColorLoc_, list.lightColor.r, list.lightColor.g, list.lightColor.b);
+    glUniform3f(ambientLoc_, list.ambient.r, list.ambient.g, list.ambient.b);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    // Opaque: one instanced call per (mesh, lit) run.
+    std::size_t runStart = 0;
+    for (std::size_t k = 1; k <= order_.size(); ++k) {
+        if (k == order_.size() || key(order_[k]) != key(order_[runStart])) {
+            glUniform1f(litLoc_, list.meshes[order_[runStart]].lit ? 1.0f : 0.0f);
+            DrawInstances(runStart, k, list.meshes[order_[runStart]].mesh, stats);
+            runStart = k;
+        }
+    }
+    if (outlines > 0) {
+        glCullFace(GL_FRONT);
+        glUniform1f(litLoc_, 0.0f);
+        std::size_t slot = outlineBegin;
+        for (const MeshItem& item : list.meshes) {
+            if (item.outlineWidth <= 0.0f || !view.cullingMask.Contains(item.layer)) continue;
+            DrawInstances(slot, slot + 1, item.mesh, stats);
+            ++slot;
+        }
+        glCullFace(GL_BACK);
+    }
+    if (!transparent_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (std::size_t k = 0; k < transparent_.size(); ++k) {
+            const MeshItem& item = list.meshes[transparent_[k]];
+            glUniform1f(litLoc_, item.lit ? 1.0f : 0.0f);
+            DrawInstances(transparentBegin + k, transparentBegin + k + 1, item.mesh, stats);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawInstances(std::size_t begin, std::size_t end, PrimitiveMesh meshKind,
+                                  RenderStats& stats) {
+    if (end <= begin) return;
+    const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(meshKind)];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = begin * sizeof(Instance);
+    for (int a = 0; a < 4; ++a) {
+        glVertexAttribPointer(static_cast<GLuint>(3 + a), 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + sizeof(float) * 4 * a));
+    }
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    const auto count = static_cast<GLsizei>(end - begin);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+    ++stats.drawCalls;
+    stats.meshInstances += count;
+    stats.triangles += mesh.indexCount / 3 * count;
+}
+
+void SceneRenderer::DrawBillboards(const CameraView& view, const RenderList& list,
+                                   SpriteBatch& batch, TextureCache& textures) {
+    const Vector3 camRight = Vector3::Cross(view.up, view.forward).normalized();
+    const Vector3 camUp = view.up;
+    for (const BillboardItem& b : list.billboards) {
+        if (!view.cullingMask.Contains(b.layer)) continue;
+        Vector3 right = b.faceCamera ? camRight : b.right;
+        Vector3 up = b.faceCamera ? camUp : b.up;
+        if (b.rotation != 0.0f) {
+            const float rad = b.rotation * Mathf::Deg2Rad;
+            const float c = std::cos(rad), s = std::sin(rad);
+            const Vector3 r2 = right * c + up * s;
+            up = up * c - right * s;
+            right = r2;
+        }
+        const Vector3 hx = right * (b.size.x * 0.5f);
+        const Vector3 hy = up * (b.size.y * 0.5f);
+        batch.SetTexture(textures.Get(b.sprite));
+        batch.Quad(b.position - hx - hy, b.position + hx - hy, b.position + hx + hy,
+                   b.position - hx + hy, {0, 0}, {1, 1}, b.color);
+    }
+}
+
+void SceneRenderer::DrawLines(const CameraView& view, const RenderList& list, SpriteBatch& batch) {
+    batch.SetTexture(nullptr);
+    for (const LineItem& line : list.lines) {
+        if (!view.cullingMask.Contains(line.layer) || line.pointCount < 2) continue;
+        const Vector3* pts = list.linePoints.data() + line.firstPoint;
+        const float denom = static_cast<float>(line.pointCount - 1);
+        for (int i = 0; i + 1 < line.pointCount; ++i) {
+            const Vector3 a = pts[i], b = pts[i + 1];
+            const Vector3 dir = b - a;
+            // Widen across the segment, facing the camera.
+            Vector3 side = Vector3::Cross(dir, a - view.position);
+            if (side.sqrMagnitude() < 1e-12f) side = Vector3::Cross(dir, view.up);
+            side = side.normalized();
+            const float ta = static_cast<float>(i) / denom;
+            const float tb = static_cast<float>(i + 1) / denom;
+            const float wa = Mathf::Lerp(line.startWidth, line.endWidth, ta) * 0.5f;
+            const float wb = Mathf::Lerp(line.startWidth, line.endWidth, tb) * 0.5f;
+            BatchVertex v[4];
+            v[0] = {a - side * wa, {0, 0}, {}};
+            v[1] = {b - side * wb, {1, 0}, {}};
+            v[2] = {b + side * wb, {1, 1}, {}};
+            v[3] = {a + side * wa, {0, 1}, {}};
+            const Color ca = Color::Lerp(line.startColor, line.endColor, ta);
+            const Color cb = Color::Lerp(line.startColor, line.endColor, tb);
+            SpriteBatch::PackColor(ca, v[0].rgba);
+            SpriteBatch::PackColor(cb, v[1].rgba);
+            SpriteBatch::PackColor(cb, v[2].rgba);
+            SpriteBatch::PackColor(ca, v[3].rgba);
+            batch.Triangle(v[0], v[1], v[2]);
+            batch.Triangle(v[0], v[2], v[3]);
+        }
+    }
+}
+
+void SceneRenderer::DrawTexts(const CameraView& view, const RenderList& list, SpriteBatch& batch,
+                              FontAtlas& fonts) {
+    const Vector3 camRight = Vector3::Cross(view.up, view.forward).normalized();
+    for (const TextItem& t : list.texts) {
+        if (!view.cullingMask.Contains(t.layer) || !t.text || t.text->empty()) continue;
+        const Vector3 right = t.faceCamera ? camRight : t.right;
+        const Vector3 up = t.faceCamera ? view.up : t.up;
+        const float width = fonts.Measure(*t.text, t.size);
+        TextPlacement p;
+        p.right = right;
+        p.up = up;
+        p.size = t.size;
+        p.boxWidth = width;
+        p.boxHeight = t.size;
+        p.alignH = TextAlignH::Center;
+        p.alignV = TextAlignV::Middle;
+        p.origin = t.position - right * (width * 0.5f) - up * (t.size * 0.5f);
+        fonts.Draw(batch, *t.text, p, t.color);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// Draws a RenderList through one camera: lit primitive meshes instanced by mesh (one draw
+// call per primitive kind in view), outline hulls, then billboards, lines and world text
+// blended on top.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/RenderList.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class FontAtlas;
+class SpriteBatch;
+class TextureCache;
+struct RenderStats;
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Builds shaders and uploads the primitive meshes. False when a shader fails.
+    bool Init(bool gles);
+
+    /// Draws what `view` sees of `list` into its viewport. `batch`, `fonts` and
+    /// `textures` serve the non-mesh items.
+    void Draw(const CameraView& view, const RenderList& list, SpriteBatch& batch, FontAtlas* fonts,
+              TextureCache& textures, RenderStats& stats);
+
+    /// Radius of the primitive's bounding sphere before scaling.
+    float BoundingRadius(PrimitiveMesh mesh) const;
+
+private:
+    struct GpuMesh;
+    struct Instance {
+        float model[16];
+        float color[4];
+    };
+    void DrawMeshes(const CameraView& view, const RenderList& list, RenderStats& stats);
+    void DrawInstances(std::size_t begin, std::size_t end, PrimitiveMesh mesh, RenderStats& stats);
+    void DrawBillboards(const CameraView& view, const RenderList& list, SpriteBatch& batch,
+                        TextureCache& textures);
+    void DrawLines(const CameraView& view, const RenderList& list, SpriteBatch& batch);
+    void DrawTexts(const CameraView& view, const RenderList& list, SpriteBatch& batch,
+                   FontAtlas& fonts);
+
+    ShaderProgram lit_;
+    int viewProjLoc_ = -1, lightDirLoc_ = -1, lightColorLoc_ = -1, ambientLoc_ = -1;
+    int outlineLoc_ = -1, litLoc_ = -1;
+    std::vector<std::unique_ptr<GpuMesh>> meshes_;
+    unsigned instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    // Per-frame scratch, kept so steady frames allocate nothing.
+    std::vector<std::uint32_t> order_;
+    std::vector<Instance> instances_;
+    std::vector<std::uint32_t> transparent_;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// Collects textured, coloured triangles (UI, text, lines, billboards, particles) and
+// draws them in as few calls as the texture changes allow. Buffers grow to the largest
+// frame seen and are then reused, so steady frames allocate nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class GlTexture;
+struct RenderStats;
+
+struct BatchVertex {
+    Vector3 position;
+    Vector2 uv;
+    std::uint8_t rgba[4];
+};
+
+class SpriteBatch {
+public:
+    SpriteBatch() = default;
+    ~SpriteBatch();
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+    bool Init(bool gles);
+    /// Starts a run of drawing with this transform; `stats` counts the draw calls.
+    void Begin(const Matrix4x4& viewProjection, RenderStats* stats);
+    /// Later triangles sample this texture (nullptr: the white texel).
+    void SetTexture(const GlTexture* texture);
+    /// One quad from four corners in order (bottom-left, bottom-right, top-right, top-left).
+    void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+              const Vector2& uvMin, const Vector2& uvMax, const Color& color);
+    void Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
+    /// Draws what was collected since the last flush.
+    void Flush();
+    void End() { Flush(); }
+
+    static void PackColor(const Color& c, std::uint8_t out[4]);
+
+private:
+    ShaderProgram program_;
+    int viewProjLoc_ = -1;
+    unsigned vao_ = 0;
+    unsigned vbo_ = 0;
+    std::size_t gpuCapacity_ = 0;
+    std::vector<BatchVertex> vertices_;
+    const GlTexture* texture_ = nullptr;
+    const GlTexture* white_ = nullptr;
+    GlTexture* ownedWhite_ = nullptr;
+    RenderStats* stats_ = nullptr;
+};
+
+}  // namespace engine

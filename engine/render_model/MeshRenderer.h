@@ -1,0 +1,33 @@
+// Draws one of the built-in primitive meshes at the object's transform with a material. State
+// only: the desktop front end reads it each frame.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render_model/Material.h"
+
+namespace engine {
+
+/// Unit-sized shapes centred on the object: a 1×1×1 cube, a sphere of diameter 1, a capsule and
+/// a cylinder 2 tall and 1 wide, a 10×10 plane facing up and a 1×1 quad facing -Z.
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(PrimitiveType shape, Color color = Color::white) : primitive(shape) {
+        material.color = color;
+    }
+
+    PrimitiveType primitive = PrimitiveType::Cube;
+    Material material;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    /// The material's main colour (tween shortcuts use these).
+    Color color() const { return material.color; }
+    void SetColor(const Color& c) { material.color = c; }
+
+    std::string TypeName() const override { return "MeshRenderer"; }
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// Advances every enabled particle system once per frame, after LateUpdate, on scaled time.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/EngineLoop.h"
+
+namespace engine {
+
+class ParticleSystem;
+
+class ParticleUpdater final : public EngineSystem {
+public:
+    static ParticleUpdater& Instance();
+
+    void LateFrame() override;
+    void Reset() override { systems_.clear(); }
+
+    void Update(float deltaTime);
+    void Add(ParticleSystem* system);
+    void Remove(ParticleSystem* system);
+
+private:
+    ParticleUpdater() { systems_.reserve(64); }
+    std::vector<ParticleSystem*> systems_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+// Gameplay scene builder.
+#include "game/levels/GameplayScene.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/CharacterController.h"
+#include "game/core/GameManager.h"
+#include "game/core/IMetaDataLoader.h"
+#include "game/levels/LevelCatalogue.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelFileReader.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelPrefabs.h"
+
+namespace game::levels {
+
+using engine::GameObject;
+using engine::Vector3;
+
+std::vector<std::shared_ptr<const LevelFile>> GameplayScene::ReadShippedLevels(
+    engine::ContentErrors& errors) {
+    const auto prices = LevelCatalogue::Load(engine::Resources::ContentRoot(), errors);
+    std::vector<std::shared_ptr<const LevelFile>> files;
+    for (int i = 0; i < LevelCount; ++i) {
+        auto level = LevelFileReader::Load(LevelFileReader::ResourcePath(i), errors, prices);
+        files.push_back(level ? std::make_shared<const LevelFile>(std::move(*level)) : nullptr);
+    }
+    return files;
+}
+
+void GameplayScene::Register() {
+    engine::SceneManager::RegisterScene(Name, BuildIndex, &GameplayScene::Build);
+}
+
+void GameplayScene::Build(engine::Scene& /*scene*/) {
+    engine::ContentErrors errors;
+    const auto files = ReadShippedLevels(errors);
+    errors.LogAll();
+
+    // The player waits inactive until the chosen level places it at its start point.
+    GameObject* player = GameObject::Create("Player");
+    player->tag = LevelPrefabs::PlayerTag;
+    player->SetLayer(engine::Layers::Player);
+    auto* body = player->AddComponent<engine::CharacterController>();
+    body->SetRadius(0.4f);
+    body->SetHeight(1.8f);
+    body->SetCenter(Vector3(0, 0.9f, 0));
+    GameObject* cameraObject = GameObject::Create("Main Camera", &player->transform());
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform().SetLocalPosition(Vector3(0, 1.6f, 0));
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    player->SetActive(false);
+
+    GameObject::Create("HUD");
+
+    GameObject* levelsRoot = GameObject::Create("Levels");
+    GameObject* managerObject = GameObject::Create("LevelManager");
+    auto* manager = managerObject->AddComponent<LevelManager>();
+    for (int i = 0; i < LevelCount; ++i) {
+        GameObject* levelObject =
+            GameObject::Create("Level" + std::to_string(i), &levelsRoot->transform());
+        levelObject->SetActive(false);
+        auto* data = levelObject->AddComponent<LevelData>();
+        data->levelFile = files[static_cast<std::size_t>(i)];
+        auto info = std::make_shared<LevelInfo>();
+        info->levelData = data;
+        info->levelTarget = data->levelFile ? data->levelFile->target : 0;
+        manager->levels.push_back(std::move(info));
+    }
+
+    // Filled while inactive: enabling registers its providers and loads the catalogue.
+    GameObject* gameManagerObject = GameObject::Create("GameManager");
+    gameManagerObject->SetActive(false);
+    auto* gameManager = gameManagerObject->AddComponent<GameManager>();
+    gameManager->Player = body;
+    gameManager->Cam = camera;
+    // The catalogue reader is whichever loaded asset can read the catalogue (none in tests
+    // that load no assets: the game manager then skips the catalogue).
+    for (const auto& asset : engine::Assets::All()) {
+        if (auto loader = std::dynamic_pointer_cast<IMetaDataLoader>(asset)) {
+            gameManager->MetaData = std::move(loader);
+            break;
+        }
+    }
+    gameManagerObject->SetActive(true);
+}
+
+}  // namespace game::levels

@@ -1,0 +1,148 @@
+// Level building: groups, prefabs by kind, start points, points lists and the tutorial's
+// volumes and footprints.
+#include "game/levels/LevelBuilder.h"
+
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelPrefabs.h"
+#include "game/levels/PrefabRegistry.h"
+#include "game/levels/StartEndPoint.h"
+
+namespace game::levels {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+Transform& Group(const char* name, Transform& parent) {
+    return GameObject::Create(name, &parent)->transform();
+}
+
+void Points(const char* prefix, const std::vector<Vector3>& points, Transform& parent) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        GameObject* p = GameObject::Create(std::string(prefix) + std::to_string(i), &parent);
+        p->transform().SetLocalPosition(points[i]);
+    }
+}
+
+// A footprint trail: small flat prints on the floor, hidden until the tutorial shows them.
+void Footprints(const char* name, const std::vector<Vector3>& prints, Transform& parent) {
+    GameObject* trail = GameObject::Create(name, &parent);
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        LevelPrefabs::Marker("Print" + std::to_string(i), trail->transform(),
+                             prints[i] + Vector3(0, 0.01f, 0), Vector3(0.2f, 0.01f, 0.35f),
+                             engine::Color(0.3f, 0.8f, 1.0f));
+    }
+    trail->SetActive(false);
+}
+
+// Objects whose behaviours run once the whole level exists.
+using Pending = std::vector<std::pair<engine::Handle<GameObject>, const LevelPlacement*>>;
+
+GameObject* BuildOne(const LevelPlacement& p, Transform& parent, Pending& pending) {
+    GameObject* go = PrefabRegistry::BuildShape(p, parent);
+    if (go != nullptr) pending.emplace_back(go, &p);
+    return go;
+}
+
+void BuildAll(const std::vector<LevelPlacement>& list, Transform& parent, Pending& pending,
+              std::map<std::string, GameObject*>* byId = nullptr) {
+    for (const auto& p : list) {
+        GameObject* go = BuildOne(p, parent, pending);
+        if (go != nullptr && byId != nullptr && !p.id.empty()) (*byId)[p.id] = go;
+    }
+}
+
+}  // namespace
+
+void LevelBuilder::Build(const LevelFile& level, LevelData& data) {
+    GameObject* content = GameObject::Create(ContentName, &data.transform());
+    content->SetActive(false);
+    Transform& root = content->transform();
+
+    Pending pending;
+    BuildAll(level.geometry, Group("Geometry", root), pending);
+    std::map<std::string, GameObject*> doors;
+    BuildAll(level.doors, Group("Doors", root), pending, &doors);
+    BuildAll(level.furniture, Group("Furniture", root), pending);
+    BuildAll(level.loot, Group("Loot", root), pending);
+
+    if (level.depositMachine.present) {
+        const LevelDepositMachine& m = level.depositMachine;
+        if (GameObject* machine = BuildOne(m.body, root, pending)) {
+            LevelPrefabs::TriggerVolume("ApproachTrigger", machine->transform(),
+                                        root.TransformPoint(m.approach.position), m.approach.size);
+            LevelPrefabs::TriggerVolume("DepositTrigger", machine->transform(),
+                                        root.TransformPoint(m.deposit.position), m.deposit.size);
+            GameObject* drop = GameObject::Create("DepositPoint", &machine->transform());
+            drop->transform().SetPosition(root.TransformPoint(m.dropPoint));
+        }
+    }
+
+    Transform& crosses = Group("Crosses", root);
+    Transform& starts = Group("StartPoints", root);
+    data.startPoints.clear();
+    for (std::size_t i = 0; i < level.startPoints.size(); ++i) {
+        const LevelStartPoint& s = level.startPoints[i];
+        GameObject* point = GameObject::Create("StartPoint" + std::to_string(i), &starts);
+        GameObject* spawn = GameObject::Create("PlayerSpawnPoint", &point->transform());
+        spawn->transform().SetLocalPosition(s.spawn.position);
+        spawn->transform().SetLocalEulerAngles(s.spawn.rotation);
+        auto* sep = point->AddComponent<StartEndPoint>();
+        const auto door = doors.find(s.door);
+        if (door != doors.end()) sep->door = door->second;
+        if (s.hasCross) {
+            sep->cross =
+                LevelPrefabs::Cross("Cross_" + s.door, crosses, root.TransformPoint(s.cross));
+        }
+        sep->playerSpawnPoint = &spawn->transform();
+        data.startPoints.emplace_back(point);
+    }
+
+    GameObject* enemies = GameObject::Create(EnemiesName, &root);
+    enemies->SetActive(false);
+    data.enimies = enemies;
+    Transform& patrols = Group(PatrolPointsName, root);
+    for (const auto& e : level.enemies) {
+        GameObject* enemy = BuildOne(e, enemies->transform(), pending);
+        if (enemy != nullptr && !e.patrol.empty()) {
+            Points("Point", e.patrol, Group(enemy->name.c_str(), patrols));
+        }
+    }
+    Points("WayPoint", level.waypoints, Group(WayPointsName, root));
+    Points("SpawnPoint", level.enemySpawnPoints, Group(EnemySpawnPointsName, root));
+    Points("GhostPoint", level.ghostPoints, Group(GhostPointsName, root));
+    BuildAll(level.miniMap, Group("MiniMap", root), pending);
+
+    if (level.tutorial.present) {
+        const LevelTutorial& t = level.tutorial;
+        Transform& tutorial = Group("Tutorial", root);
+        LevelPrefabs::TriggerVolume("OvenTrigger", tutorial,
+                                    root.TransformPoint(t.ovenTrigger.position),
+                                    t.ovenTrigger.size);
+        LevelPrefabs::TriggerVolume("CabinetTrigger", tutorial,
+                                    root.TransformPoint(t.cabinetTrigger.position),
+                                    t.cabinetTrigger.size);
+        Footprints("DoorFootprint", t.doorFootprints, tutorial);
+        Footprints("OvenFootprint", t.ovenFootprints, tutorial);
+        Footprints("CabinetFootprint", t.cabinetFootprints, tutorial);
+        Footprints("DepositeFootprint", t.depositFootprints, tutorial);
+    }
+
+    for (const auto& [object, placement] : pending) {
+        if (GameObject* go = object.Get()) PrefabRegistry::ApplyBehaviours(*go, *placement);
+    }
+    content->SetActive(true);
+    // Baked from this level's static colliders only: doors, loot and bodies are left out.
+    if (!engine::NavMesh::Bake(engine::NavMeshBuildSettings{}, &root)) {
+        engine::Log::Error("{}: the level's navmesh could not be baked", level.source);
+    }
+}
+
+}  // namespace game::levels

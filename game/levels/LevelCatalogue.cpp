@@ -1,0 +1,28 @@
+// Catalogue prices for level checks.
+#include "game/levels/LevelCatalogue.h"
+
+#include <map>
+#include <memory>
+
+#include "game/persistence/ContentCheck.h"
+
+namespace game::levels {
+
+LevelFileReader::ItemPrice LevelCatalogue::Load(const std::filesystem::path& contentRoot,
+                                                engine::ContentErrors& errors) {
+    auto prices = std::make_shared<std::map<std::string, int, std::less<>>>();
+    const std::filesystem::path file = contentRoot / (std::string(DefaultCatalogue) + ".csv");
+    if (auto read = ContentCheck::ReadCatalogueFile(file)) {
+        for (const auto& item : read->items) prices->emplace(item.ItemId, item.ItemPrice);
+    } else {
+        errors.Add("content/" + std::string(DefaultCatalogue) + ".csv", "",
+                   "item catalogue not readable; level loot cannot be checked");
+    }
+    return [prices](std::string_view id) -> std::optional<int> {
+        const auto it = prices->find(id);
+        if (it == prices->end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+}  // namespace game::levels

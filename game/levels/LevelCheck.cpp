@@ -1,0 +1,40 @@
+// Level content check.
+#include "game/levels/LevelCheck.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Resources.h"
+#include "game/levels/GameplayScene.h"
+#include "game/levels/LevelCatalogue.h"
+#include "game/levels/LevelFileReader.h"
+#include "game/levels/LevelReachability.h"
+
+namespace game::levels {
+
+void LevelCheck::CheckLevels(engine::ContentErrors& errors) {
+    CheckLevels(engine::Resources::ContentRoot(), errors);
+}
+
+void LevelCheck::CheckLevels(const std::filesystem::path& contentRoot,
+                             engine::ContentErrors& errors) {
+    const auto prices = LevelCatalogue::Load(contentRoot, errors);
+    for (int i = 0; i < GameplayScene::LevelCount; ++i) {
+        const std::string resource = LevelFileReader::ResourcePath(i);
+        const std::string source = "content/" + resource + ".json";
+        std::ifstream in(contentRoot / (resource + ".json"), std::ios::binary);
+        if (!in) {
+            errors.Add(source, "", "level file not found");
+            continue;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (auto level = LevelFileReader::Read(text.str(), source, errors, prices)) {
+            LevelReachability::Check(*level, errors);
+        }
+    }
+}
+
+}  // namespace game::levels

@@ -1,0 +1,21 @@
+// The content check of the level files: each file reads cleanly (types, kinds, references,
+// start points, catalogue ids, loot worth the target) and, once built, every loot item, the
+// deposit machine and every patrol point stand on the navmesh, reachable from every start point.
+#pragma once
+
+#include <filesystem>
+
+#include "engine/core/JsonFields.h"
+
+namespace game::levels {
+
+class LevelCheck {
+public:
+    /// Checks content/levels/level0.json … level5.json of the content folder in use.
+    static void CheckLevels(engine::ContentErrors& errors);
+    /// Same, for the content folder at `contentRoot` (a broken copy, in tests).
+    static void CheckLevels(const std::filesystem::path& contentRoot,
+                            engine::ContentErrors& errors);
+};
+
+}  // namespace game::levels

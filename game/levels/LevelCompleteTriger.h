@@ -1,0 +1,13 @@
+// Marker for a level's end volume. The level is won through the deposit machine, not here.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class LevelCompleteTriger : public engine::Component {
+public:
+    std::string TypeName() const override { return "LevelCompleteTriger"; }
+};
+
+}  // namespace game

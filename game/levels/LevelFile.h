@@ -1,0 +1,122 @@
+// The contents of one level file (content/levels/levelN.json) as plain records: what the level
+// builder turns into scene objects and what the content check validates. Format reference:
+// content/levels/README.md.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector3.h"
+#include "game/core/GameEnums.h"
+
+namespace game::levels {
+
+/// A triangle mesh for props that are not boxes; vertices in the placement's local space.
+struct LevelMesh {
+    std::vector<engine::Vector3> vertices;
+    /// Three indices per triangle, wound so the front face's normal points out.
+    std::vector<std::int32_t> triangles;
+};
+
+/// One object in the level: its kind names the prefab builder that makes it.
+struct LevelPlacement {
+    std::string kind;
+    /// Optional name other entries refer to (a start point names its door by id).
+    std::string id;
+    engine::Vector3 position;
+    /// Euler angles in degrees.
+    engine::Vector3 rotation;
+    /// Full size of the box (or of a trigger volume); meshes are scaled by it.
+    engine::Vector3 size{1.0f, 1.0f, 1.0f};
+    engine::Color color{0.8f, 0.8f, 0.8f, 1.0f};
+    bool hasColor = false;
+    /// Loot: catalogue item id.
+    std::string item;
+    /// Cabinets: the side the door swings to.
+    Direction side = Direction::Left;
+    /// Cabinets and drawers: the item placed inside (optional), as a catalogue id.
+    std::string contains;
+    /// Furniture the tutorial points at.
+    bool tutorialItem = false;
+    /// Enemies: own patrol points (world positions); empty means the shared waypoint set.
+    std::vector<engine::Vector3> patrol;
+    /// Mesh props only.
+    LevelMesh mesh;
+    /// JSON pointer of this entry in its file, for messages that name the place.
+    std::string pointer;
+};
+
+/// A box-shaped trigger volume (world position, full size).
+struct LevelVolume {
+    engine::Vector3 position;
+    engine::Vector3 size{1.0f, 1.0f, 1.0f};
+};
+
+struct LevelPose {
+    engine::Vector3 position;
+    engine::Vector3 rotation;
+};
+
+/// A way into the level: the door it opens, where its cross is shown when it is not chosen,
+/// and where the player stands when it is.
+struct LevelStartPoint {
+    std::string door;
+    engine::Vector3 cross;
+    LevelPose spawn;
+    bool hasCross = false;
+    bool hasSpawn = false;
+    std::string pointer;
+};
+
+struct LevelDepositMachine {
+    LevelPlacement body;
+    /// Walking into it wakes the machine.
+    LevelVolume approach;
+    /// Standing in it shows the deposit button.
+    LevelVolume deposit;
+    /// Where deposited items fly to.
+    engine::Vector3 dropPoint;
+    bool present = false;
+};
+
+/// Level 0's guided walk: two trigger volumes and four footprint trails.
+struct LevelTutorial {
+    LevelVolume ovenTrigger;
+    LevelVolume cabinetTrigger;
+    std::vector<engine::Vector3> doorFootprints;
+    std::vector<engine::Vector3> ovenFootprints;
+    std::vector<engine::Vector3> cabinetFootprints;
+    std::vector<engine::Vector3> depositFootprints;
+    bool present = false;
+};
+
+struct LevelFile {
+    /// Resource path the file was read from ("levels/level0"), for messages.
+    std::string source;
+    std::string name;
+    std::int32_t target = 0;
+    std::vector<LevelPlacement> geometry;
+    std::vector<LevelPlacement> doors;
+    std::vector<LevelPlacement> furniture;
+    std::vector<LevelPlacement> loot;
+    LevelDepositMachine depositMachine;
+    std::vector<LevelStartPoint> startPoints;
+    std::vector<LevelPlacement> enemies;
+    std::vector<engine::Vector3> waypoints;
+    std::vector<engine::Vector3> enemySpawnPoints;
+    std::vector<engine::Vector3> ghostPoints;
+    std::vector<LevelPlacement> miniMap;
+    LevelTutorial tutorial;
+
+    /// The door placement with this id, or nullptr.
+    const LevelPlacement* FindDoor(const std::string& doorId) const {
+        for (const auto& d : doors) {
+            if (d.id == doorId) return &d;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace game::levels

@@ -1,0 +1,62 @@
+// Checks of the content people edit by hand — the item catalogue and its icons, the tuning
+// assets and the sound banks — reporting each problem with its file and line or JSON pointer.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/JsonFields.h"
+#include "game/persistence/ItemData.h"
+
+namespace engine {
+class SoundBank;
+}
+
+namespace game {
+
+/// What the game's catalogue reader gets from one catalogue text.
+struct CatalogueReadResult {
+    std::vector<ItemData> items;
+    /// The reader's answer: every registered section had a data line.
+    bool sectionsComplete = false;
+};
+
+class ContentCheck {
+public:
+    ContentCheck() = delete;
+
+    /// Registers every asset class content files may name: the shared variables plus the
+    /// catalogue's and the sound settings' classes. Calling again does nothing.
+    static void RegisterAssetTypes();
+
+    /// Checks each path: a folder as a whole content folder; a file under an "assets" folder
+    /// as a tuning-asset file; a ".json" file under a "sound" folder as a sound bank; any other
+    /// file as a catalogue text. No paths: the shipped content folder.
+    static engine::ContentErrors Check(const std::vector<std::filesystem::path>& paths);
+
+    /// A content folder: its shipped catalogue (named by the "DefaultMetaFileName" asset) with
+    /// its icons, every asset under assets/, every sound bank under sound/, and the sound
+    /// settings against the banks and the keys the game plays.
+    static void CheckContentFolder(const std::filesystem::path& root,
+                                   engine::ContentErrors& errors);
+
+    /// One catalogue text, reported against `file`: layout (blank or misplaced section lines,
+    /// sections left open, sections with no rows) and every "[Inventory]" row (price, id,
+    /// duplicates, icon under `contentRoot`/CollectableIcons/).
+    static void CheckCatalogue(std::string_view text, const std::string& file,
+                               const std::filesystem::path& contentRoot,
+                               engine::ContentErrors& errors);
+
+    /// Reads one sound bank file into `bank`, reporting bad JSON and bad recipes.
+    static void ReadSoundBank(const std::filesystem::path& file, engine::SoundBank& bank,
+                              engine::ContentErrors& errors);
+
+    /// Reads a catalogue file with the game's own reader (icons from the shipped content).
+    /// Nothing when the file cannot be read.
+    static std::optional<CatalogueReadResult> ReadCatalogueFile(const std::filesystem::path& file);
+};
+
+}  // namespace game

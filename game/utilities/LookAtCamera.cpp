@@ -1,0 +1,19 @@
+// Turning in LateUpdate means the camera has already moved this frame.
+#include "game/utilities/LookAtCamera.h"
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Transform.h"
+
+namespace Helio {
+
+void LookAtCamera::Start() {
+    mainCamera = engine::Camera::main();
+}
+
+void LookAtCamera::LateUpdate() {
+    engine::Camera* camera = mainCamera.Get();
+    if (camera == nullptr) return;
+    transform().SetRotation(engine::Quaternion::LookRotation(camera->transform().forward()));
+}
+
+}  // namespace Helio

@@ -1,0 +1,117 @@
+// The capsule mover: ground, walls, ceilings, steps, crouching, and triggers.
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsTestHelpers.h"
+#include "tests/support/TestWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace engine {
+namespace {
+
+using test::MakeBox;
+using test::MessageLog;
+
+class CharacterControllerTest : public test::WorldTest {
+protected:
+    void SetUp() override {
+        MakeBox("floor", {0, -0.5f, 0}, {40, 1, 40});
+        player = GameObject::Create("player");
+        player->transform().SetPosition({0, 0.05f, 0});
+        cc = player->AddComponent<CharacterController>();
+        cc->SetCenter({0, 1, 0});  // feet at the transform, 2 units tall
+        world.Step(2);
+    }
+    // Moves like a game frame does: a constant velocity plus a small downward push.
+    CollisionFlags Walk(const Vector3& velocity, int frames) {
+        CollisionFlags all = CollisionFlags::None;
+        for (int i = 0; i < frames; ++i) {
+            all = all | cc->Move((velocity + Vector3(0, -1, 0)) * (1.0f / 60.0f));
+            world.Step(1);
+        }
+        return all;
+    }
+
+    GameObject* player = nullptr;
+    CharacterController* cc = nullptr;
+};
+
+TEST_F(CharacterControllerTest, FallsOntoTheFloorAndIsGrounded) {
+    player->transform().SetPosition({0, 1.5f, 0});
+    world.Step(1);
+    for (int i = 0; i < 120 && !cc->isGrounded(); ++i) cc->Move({0, -0.1f, 0});
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(player->transform().position().y, 0.0f, cc->skinWidth() + 0.01f);
+    Walk({2, 0, 0}, 30);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(player->transform().position().x, 1.0f, 0.05f);
+    EXPECT_NEAR(cc->velocity().x, 2.0f, 0.05f);
+}
+
+TEST_F(CharacterControllerTest, SlidesAlongAWallHitAtAnAngle) {
+    MakeBox("wall", {0, 1.5f, 3}, {20, 3, 1});  // face at z = 2.5
+    world.Step(1);
+    const CollisionFlags flags = Walk({2, 0, 4}, 90);  // 45-ish degrees into the wall
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
+    const Vector3 p = player->transform().position();
+    EXPECT_LE(p.z, 2.5f - cc->radius() + 1e-3f);  // never inside the wall
+    EXPECT_GT(p.z, 1.8f);                         // pressed up against it
+    EXPECT_GT(p.x, 2.5f);                         // and slid along it
+}
+
+TEST_F(CharacterControllerTest, HitsALowCeilingWhenMovingUp) {
+    MakeBox("ceiling", {0, 2.6f, 0}, {4, 0.2f, 4});  // underside at 2.5
+    world.Step(1);
+    const CollisionFlags flags = cc->Move({0, 1.0f, 0});
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Above));
+    EXPECT_LT(player->transform().position().y + 2.0f, 2.5f + 1e-3f);
+}
+
+TEST_F(CharacterControllerTest, ClimbsALowStepButNotATallOne) {
+    MakeBox("step", {0, 0.1f, 3.5f}, {4, 0.2f, 4});  // 0.2 high, below stepOffset 0.3
+    MakeBox("ledge", {6, 0.4f, 2}, {4, 0.8f, 1});
+    world.Step(1);
+    Walk({0, 0, 2}, 90);
+    EXPECT_NEAR(player->transform().position().y, 0.2f, 0.05f);
+    EXPECT_GT(player->transform().position().z, 1.9f);
+
+    player->transform().SetPosition({6, 0.05f, 0});
+    world.Step(1);
+    Walk({0, 0, 2}, 60);
+    EXPECT_LT(player->transform().position().y, 0.1f);
+    EXPECT_LT(player->transform().position().z, 1.5f - cc->radius() + 0.01f);
+}
+
+TEST_F(CharacterControllerTest, ShrinkingTheCapsuleLetsItPassUnderAnObstacle) {
+    MakeBox("beam", {0, 1.75f, 3}, {6, 1.5f, 1});  // 1.0 .. 2.5 above the floor
+    world.Step(1);
+    Walk({0, 0, 2}, 60);
+    EXPECT_LT(player->transform().position().z, 2.5f - cc->radius());
+    cc->SetHeight(0.82f);
+    cc->SetRadius(0.4f);
+    cc->SetCenter({0, 0.41f, 0});
+    Walk({0, 0, 2}, 90);
+    EXPECT_GT(player->transform().position().z, 4.0f);
+}
+
+TEST_F(CharacterControllerTest, EntersTriggerVolumesLikeABody) {
+    GameObject* zone = MakeBox("deposit", {0, 1, 3}, {2, 2, 2}, true);
+    auto* log = zone->AddComponent<MessageLog>();
+    world.Step(1);
+    Walk({0, 0, 3}, 40);
+    Walk({0, 0, 3}, 80);
+    EXPECT_THAT(log->lines, ::testing::ElementsAre("TriggerEnter:player", "TriggerExit:player"));
+}
+
+TEST_F(CharacterControllerTest, IgnoresItsOwnChildrenAndTriggers) {
+    GameObject* hand = GameObject::Create("hand", &player->transform());
+    hand->transform().SetLocalPosition({0, 1, 0.8f});
+    hand->AddComponent<BoxCollider>(Vector3::zero, Vector3(0.3f, 0.3f, 0.3f));
+    MakeBox("volume", {0, 1, 2}, {2, 2, 1}, true);
+    world.Step(1);
+    Walk({0, 0, 2}, 60);
+    EXPECT_GT(player->transform().position().z, 1.8f);
+}
+
+}  // namespace
+}  // namespace engine

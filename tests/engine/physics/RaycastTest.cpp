@@ -1,0 +1,130 @@
+// Ray queries: nearest hit, layer masks, triggers, distance limits, hit geometry.
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsTestHelpers.h"
+#include "tests/support/TestWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace engine {
+namespace {
+
+using test::MakeBox;
+
+class RaycastTest : public test::WorldTest {
+protected:
+    // Three walls across the +Z axis at z = 5 (layer Default), 10 (Enemy) and 15 (trigger).
+    void SetUp() override {
+        MakeBox("near", {0, 0, 5}, {4, 4, 1});
+        MakeBox("middle", {0, 0, 10}, {4, 4, 1}, false, Layers::Enemy);
+        MakeBox("far", {0, 0, 15}, {4, 4, 1});
+        MakeBox("volume", {0, 0, 2}, {4, 4, 1}, true);
+        world.Step(2);
+    }
+};
+
+struct RayCase {
+    const char* name;
+    LayerMask mask;
+    QueryTriggerInteraction triggers;
+    float maxDistance;
+    const char* expected;  // nullptr: no hit
+};
+
+class RaycastCases : public RaycastTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastCases, FindsTheExpectedCollider) {
+    const RayCase& c = GetParam();
+    RaycastHit hit;
+    const bool found =
+        Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask, c.triggers);
+    if (c.expected == nullptr) {
+        EXPECT_FALSE(found);
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(hit.collider->gameObject().name, c.expected);
+}
+
+const LayerMask kNotDefault = ~LayerMask::Of(Layers::Default);
+INSTANTIATE_TEST_SUITE_P(
+    Rays, RaycastCases,
+    ::testing::Values(RayCase{"NearestOfSeveral", LayerMask::Everything(),
+                              QueryTriggerInteraction::Ignore, Mathf::Infinity, "near"},
+                      RayCase{"TriggersHitWhenAsked", LayerMask::Everything(),
+                              QueryTriggerInteraction::Collide, Mathf::Infinity, "volume"},
+                      RayCase{"MaskSkipsDefaultLayer", kNotDefault, QueryTriggerInteraction::Ignore,
+                              Mathf::Infinity, "middle"},
+                      RayCase{"MaskOfNothing", LayerMask::Nothing(),
+                              QueryTriggerInteraction::Collide, Mathf::Infinity, nullptr},
+                      RayCase{"ShortRayStopsBeforeWall", LayerMask::Everything(),
+                              QueryTriggerInteraction::Ignore, 4.4f, nullptr},
+                      RayCase{"RayJustReachingWall", LayerMask::Everything(),
+                              QueryTriggerInteraction::Ignore, 4.6f, "near"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RaycastTest, GlobalSettingDecidesForUseGlobal) {
+    RaycastHit hit;
+    Physics::queriesHitTriggers = false;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "near");
+    Physics::queriesHitTriggers = true;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "volume");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Everything(), false));
+    EXPECT_EQ(hit.collider->gameObject().name, "near");
+}
+
+TEST_F(RaycastTest, HitPointNormalAndDistanceOnABox) {
+    RaycastHit hit;
+    // Down onto the top face of the near wall (top at y = 2), from 3 units above it.
+    ASSERT_TRUE(
+        Physics::Raycast({0.5f, 5, 5}, {0, -2, 0}, hit, 10, LayerMask::Everything(), false));
+    EXPECT_NEAR(hit.point.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 5.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+    EXPECT_EQ(hit.transform()->gameObject().name, "near");
+}
+
+TEST_F(RaycastTest, RotatedBoxGivesRotatedNormal) {
+    GameObject* slab = MakeBox("slab", {20, 0, 0}, {1, 4, 4});
+    slab->transform().SetRotation(Quaternion::Euler(0, 45, 0));
+    world.Step(2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {1, 0, 0}, hit, 20, LayerMask::Everything(), false));
+    EXPECT_EQ(hit.collider->gameObject().name, "slab");
+    const Vector3 expected = slab->transform().right() * -1.0f;
+    EXPECT_NEAR(hit.normal.x, expected.x, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, expected.z, 1e-3f);
+}
+
+TEST_F(RaycastTest, RaycastAllSortsByDistanceAndOverlapSphereFindsNeighbours) {
+    std::vector<RaycastHit> hits;
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 100, LayerMask::Everything(),
+                                  QueryTriggerInteraction::Collide),
+              4);
+    EXPECT_EQ(hits[0].collider->gameObject().name, "volume");
+    EXPECT_EQ(hits[3].collider->gameObject().name, "far");
+
+    std::vector<Collider*> found;
+    Physics::OverlapSphere({0, 0, 7.5f}, 2.2f, found, LayerMask::Everything(),
+                           QueryTriggerInteraction::Ignore);
+    std::vector<std::string> names;
+    for (Collider* c : found) names.push_back(c->gameObject().name);
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("near", "middle"));
+}
+
+TEST_F(RaycastTest, DisabledAndDeactivatedCollidersAreNotHit) {
+    GameObject* nearObj = GameObject::Find("near");
+    nearObj->GetComponent<BoxCollider>()->SetEnabled(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Everything(), false));
+    EXPECT_EQ(hit.collider->gameObject().name, "middle");
+    GameObject::Find("middle")->SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Everything(), false));
+    EXPECT_EQ(hit.collider->gameObject().name, "far");
+}
+
+}  // namespace
+}  // namespace engine

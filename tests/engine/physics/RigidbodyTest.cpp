@@ -1,0 +1,116 @@
+// Rigid bodies: contacts on landing, kinematic toggling, impulses, constraints and
+// continuous collision for fast bodies.
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/PhysicsTestHelpers.h"
+#include "tests/support/TestWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace engine {
+namespace {
+
+using test::MakeBall;
+using test::MakeBox;
+using test::MessageLog;
+
+class RigidbodyTest : public test::WorldTest {
+protected:
+    void SetUp() override { floor = MakeBox("floor", {0, -0.5f, 0}, {20, 1, 20}); }
+    GameObject* floor = nullptr;
+};
+
+TEST_F(RigidbodyTest, DroppedSphereReportsContactWithUpwardNormalAndComesToRest) {
+    GameObject* ball = MakeBall("ball", {0, 2, 0});
+    auto* ballLog = ball->AddComponent<MessageLog>();
+    auto* floorLog = floor->AddComponent<MessageLog>();
+    world.Advance(2.0);
+    ASSERT_THAT(ballLog->lines, ::testing::ElementsAre("CollisionEnter:floor"));
+    ASSERT_THAT(floorLog->lines, ::testing::ElementsAre("CollisionEnter:ball"));
+    const Collision& hit = ballLog->collisions.front();
+    ASSERT_GE(hit.contactCount, 1);
+    EXPECT_NEAR(hit.GetContact(0).normal.y, 1.0f, 1e-2f);
+    EXPECT_NEAR(hit.GetContact(0).point.y, 0.0f, 0.05f);
+    EXPECT_GT(hit.relativeVelocity.y, 3.0f);  // seen from the ball, the floor rushed up
+    EXPECT_NEAR(floorLog->collisions.front().GetContact(0).normal.y, -1.0f, 1e-2f);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, KinematicBodyHoldsStillAndFallsWhenReleased) {
+    GameObject* ball = MakeBall("ball", {0, 3, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetKinematic(true);
+    world.Advance(0.5);
+    EXPECT_FLOAT_EQ(ball->transform().position().y, 3.0f);
+    rb->SetKinematic(false);
+    world.Advance(0.5);
+    EXPECT_LT(ball->transform().position().y, 2.0f);
+    // A kinematic body is still moved by its transform and MovePosition.
+    rb->SetKinematic(true);
+    rb->MovePosition({4, 2, 0});
+    world.Step(2);
+    EXPECT_NEAR(ball->transform().position().x, 4.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, ImpulseMovesAFreeBodyAndFreezeAllBlocksIt) {
+    GameObject* box = MakeBox("crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = box->AddComponent<Rigidbody>();
+    rb->SetMass(2);
+    rb->SetUseGravity(false);
+    world.Step(2);
+    rb->AddForce({4, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-4f);  // impulse / mass
+    world.Advance(0.5);
+    EXPECT_GT(box->transform().position().x, 0.5f);
+
+    GameObject* pinned = MakeBox("pinned", {5, 0.5f, 0}, {1, 1, 1});
+    auto* prb = pinned->AddComponent<Rigidbody>();
+    prb->SetConstraints(RigidbodyConstraints::FreezeAll);
+    world.Step(2);
+    prb->AddForce({10, 0, 0}, ForceMode::VelocityChange);
+    world.Advance(0.5);
+    EXPECT_NEAR(pinned->transform().position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(pinned->transform().position().y, 0.5f, 1e-4f);  // gravity cannot move it either
+}
+
+TEST_F(RigidbodyTest, FreezeRotationKeepsOrientationUnderOffCentreHits) {
+    GameObject* box = MakeBox("crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = box->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    world.Step(2);
+    rb->SetAngularVelocity({0, 5, 3});
+    rb->AddForce({0, 0, 6}, ForceMode::Impulse);
+    GameObject* hammer = MakeBall("hammer", {0.4f, 0.9f, -2});
+    hammer->GetComponent<Rigidbody>()->SetVelocity({0, 0, 15});
+    world.Advance(1.0);
+    EXPECT_LT(Quaternion::Angle(box->transform().rotation(), Quaternion::identity), 0.01f);
+    EXPECT_GT(box->transform().position().z, 0.2f);
+}
+
+TEST_F(RigidbodyTest, ContinuousCollisionStopsAFastBodyAtAThinWall) {
+    MakeBox("wall", {0, 1, 10}, {4, 4, 0.1f});
+    GameObject* bullet = MakeBall("bullet", {0, 1, 0}, 0.05f);
+    auto* rb = bullet->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    auto* log = bullet->AddComponent<MessageLog>();
+    world.Step(2);
+    rb->SetVelocity({0, 0, 300});  // 6 m per step, far more than the wall is thick
+    world.Advance(0.3);
+    EXPECT_LT(bullet->transform().position().z, 10.0f);
+    EXPECT_THAT(log->lines, ::testing::Contains("CollisionEnter:wall"));
+}
+
+TEST_F(RigidbodyTest, GravityIsReadEveryStep) {
+    GameObject* ball = MakeBall("ball", {0, 5, 0});
+    Physics::gravity = Vector3(0, 0, 0);
+    world.Advance(0.5);
+    EXPECT_NEAR(ball->transform().position().y, 5.0f, 1e-4f);
+    Physics::gravity = Vector3(0, 9.81f, 0);
+    world.Advance(0.5);
+    EXPECT_GT(ball->transform().position().y, 5.5f);
+}
+
+}  // namespace
+}  // namespace engine

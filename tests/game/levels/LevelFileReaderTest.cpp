@@ -1,0 +1,208 @@
+// Level files: broken ones give one clear error naming the file and the place; the shipped
+// ones read cleanly; the content check reports every planted fault in a broken copy.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Resources.h"
+#include "game/levels/LevelCheck.h"
+#include "game/levels/LevelFileReader.h"
+#include "game/levels/LevelReachability.h"
+#include "tests/support/TestWorld.h"
+
+namespace game::levels {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kValidLevel = R"({
+  "target": 100,
+  "geometry": [{"kind": "floor", "position": [0, 0, 0], "size": [10, 0.2, 10]}],
+  "doors": [{"id": "front", "position": [0, 0, -3]}],
+  "loot": [{"item": "Ring", "position": [1, 0.15, 1]}],
+  "depositMachine": {"position": [2, 0, 2],
+                     "approach": {"position": [2, 1, 3], "size": [2, 2, 2]},
+                     "deposit": {"position": [2, 1, 3], "size": [1, 2, 1]},
+                     "dropPoint": [2, 2, 2]},
+  "startPoints": [{"door": "front", "cross": [0, 2.5, -3.5],
+                   "spawn": {"position": [0, 0, -5], "rotation": 0}}]
+})";
+
+std::optional<int> TestPrice(std::string_view id) {
+    static const std::map<std::string, int, std::less<>> prices{{"Ring", 250}, {"Vase", 120}};
+    const auto it = prices.find(id);
+    if (it == prices.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at == std::string::npos)
+        ADD_FAILURE() << "fixture text has no " << from;
+    else
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(LevelFileReader, ReadsAValidLevel) {
+    engine::ContentErrors errors;
+    const auto level = LevelFileReader::Read(kValidLevel, "test.json", errors, &TestPrice);
+    ASSERT_TRUE(level) << errors.ToString();
+    EXPECT_EQ(level->target, 100);
+    ASSERT_EQ(level->startPoints.size(), 1u);
+    EXPECT_EQ(level->FindDoor("front"), &level->doors[0]);
+    EXPECT_EQ(level->doors[0].kind, "door");
+    EXPECT_EQ(level->loot[0].pointer, "/loot/0");
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* expected;
+};
+
+const BrokenCase kBrokenCases[] = {
+    {"bad JSON", "\"target\": 100,", "\"target\": 100", "broken.json: not valid JSON"},
+    {"wrong type", "\"target\": 100", "\"target\": \"lots\"",
+     "broken.json: /target: expected an integer"},
+    {"unknown item id", "\"Ring\"", "\"Rnig\"",
+     "broken.json: /loot/0/item: unknown item id \"Rnig\""},
+    {"start point without a door", "\"door\": \"front\", ", "",
+     "broken.json: /startPoints/0: start point has no door"},
+    {"start point naming a missing door", "\"door\": \"front\"", "\"door\": \"back\"",
+     "broken.json: /startPoints/0/door: no door with id \"back\""},
+    {"start point without a spawn point",
+     ",\n                   \"spawn\": {\"position\": [0, 0, -5], \"rotation\": 0}", "",
+     "broken.json: /startPoints/0: start point has no player spawn point"},
+    {"unknown kind", "\"floor\"", "\"flor\"",
+     "broken.json: /geometry/0/kind: unknown kind \"flor\""},
+    {"kind in the wrong list", "\"floor\"", "\"butler\"",
+     "broken.json: /geometry/0/kind: kind \"butler\" does not belong in geometry"},
+    {"vector with a text", "[1, 0.15, 1]", "[1, \"up\", 1]", "broken.json: /loot/0/position/1"},
+    {"loot worth less than the target", "\"target\": 100", "\"target\": 1000",
+     "broken.json: /target: the loot placed is worth 250, less than the target 1000"},
+};
+
+TEST(LevelFileReader, BrokenFileGivesOneErrorNamingFileAndPlace) {
+    for (const auto& c : kBrokenCases) {
+        SCOPED_TRACE(c.name);
+        engine::ContentErrors errors;
+        const auto level = LevelFileReader::Read(Replace(kValidLevel, c.from, c.to), "broken.json",
+                                                 errors, &TestPrice);
+        EXPECT_FALSE(level);
+        EXPECT_EQ(errors.Count(), 1u) << errors.ToString();
+        EXPECT_TRUE(errors.Contains(c.expected)) << errors.ToString();
+    }
+}
+
+TEST(LevelFileReader, MisspeltFieldIsNamed) {
+    engine::ContentErrors errors;
+    LevelFileReader::Read(
+        Replace(kValidLevel, "\"target\": 100,", "\"target\": 100, \"enemys\": [],"), "typo.json",
+        errors, &TestPrice);
+    EXPECT_TRUE(errors.Contains("typo.json: /enemys")) << errors.ToString();
+}
+
+// A room walled in on all four sides: its loot is on the navmesh but no path leads there.
+TEST(LevelReachability, WalledInLootIsReportedUnreachable) {
+    const std::string walled =
+        Replace(Replace(kValidLevel, "\"size\": [10, 0.2, 10]}]",
+                        "\"size\": [14, 0.2, 14]},"
+                        " {\"kind\": \"wall\", \"position\": [4, 1.5, 2], \"size\": [4.2, 3, 0.2]},"
+                        " {\"kind\": \"wall\", \"position\": [4, 1.5, 6], \"size\": [4.2, 3, 0.2]},"
+                        " {\"kind\": \"wall\", \"position\": [2, 1.5, 4], \"size\": [0.2, 3, 4]},"
+                        " {\"kind\": \"wall\", \"position\": [6, 1.5, 4], \"size\": [0.2, 3, 4]}]"),
+                "\"position\": [1, 0.15, 1]", "\"position\": [4, 0.15, 4]");
+    engine::test::TestWorld world;
+    engine::ContentErrors errors;
+    const auto level = LevelFileReader::Read(walled, "walled.json", errors, &TestPrice);
+    ASSERT_TRUE(level) << errors.ToString();
+    LevelReachability::Check(*level, errors);
+    EXPECT_EQ(errors.Count(), 1u) << errors.ToString();
+    EXPECT_TRUE(
+        errors.Contains("walled.json: /loot/0: loot item Ring cannot be reached from the start "
+                        "point at /startPoints/0"))
+        << errors.ToString();
+}
+
+class ShippedLevels : public ::testing::Test {
+protected:
+    fs::path shipped = engine::Resources::ContentRoot();
+};
+
+TEST_F(ShippedLevels, PassTheContentCheck) {
+    engine::ContentErrors errors;
+    LevelCheck::CheckLevels(shipped, errors);
+    EXPECT_TRUE(errors.Empty()) << errors.ToString();
+}
+
+TEST_F(ShippedLevels, GrowAndRaiseTheirTargets) {
+    int previousTarget = 0;
+    std::size_t previousGeometry = 0;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        engine::ContentErrors errors;
+        const auto level = LevelFileReader::Load(LevelFileReader::ResourcePath(i), errors);
+        ASSERT_TRUE(level) << errors.ToString();
+        EXPECT_GT(level->target, previousTarget);
+        EXPECT_GE(level->geometry.size(), previousGeometry);
+        if (i == 0) {
+            EXPECT_TRUE(level->tutorial.present);
+            EXPECT_TRUE(level->enemies.empty());
+        } else {
+            EXPECT_GE(level->startPoints.size(), 2u);
+            EXPECT_LE(level->startPoints.size(), 3u);
+            EXPECT_FALSE(level->enemies.empty());
+        }
+        previousTarget = level->target;
+        previousGeometry = level->geometry.size();
+    }
+}
+
+// A copy of the shipped levels and catalogue with one fault planted per file.
+TEST_F(ShippedLevels, ContentCheckReportsEveryPlantedFault) {
+    const fs::path copy =
+        fs::temp_directory_path() /
+        ("magpie-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::remove_all(copy);
+    fs::create_directories(copy / "levels");
+    fs::create_directories(copy / "MetaData");
+    fs::copy_file(shipped / "MetaData/Catalogue.csv", copy / "MetaData/Catalogue.csv");
+    auto read = [&](int i) {
+        std::ifstream in(shipped / ("levels/level" + std::to_string(i) + ".json"));
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    auto write = [&](int i, const std::string& text) {
+        std::ofstream(copy / ("levels/level" + std::to_string(i) + ".json")) << text;
+    };
+    write(0, read(0));
+    write(1, Replace(read(1), "\"target\": 400", "\"target\": \"400\""));
+    write(2, Replace(read(2), "\"item\": \"Laptop\"", "\"item\": \"Toaster\""));
+    write(3, Replace(read(3), "{\"door\": \"entrance1\", ", "{"));
+    write(4, read(4).substr(0, 200));
+    write(5, Replace(read(5), "\"item\": \"Painting\", \"position\": [-12.0, 0.15, -11.0]",
+                     "\"item\": \"Painting\", \"position\": [60.0, 0.15, 60.0]"));
+
+    engine::ContentErrors errors;
+    LevelCheck::CheckLevels(copy, errors);
+    fs::remove_all(copy);
+    EXPECT_EQ(errors.Count(), 5u) << errors.ToString();
+    EXPECT_TRUE(errors.Contains("content/levels/level1.json: /target: expected an integer"));
+    EXPECT_TRUE(
+        errors.Contains("content/levels/level2.json: /loot/0/item: unknown item id \"Toaster\""));
+    EXPECT_TRUE(
+        errors.Contains("content/levels/level3.json: /startPoints/1: start point has no door"));
+    EXPECT_TRUE(errors.Contains("content/levels/level4.json: not valid JSON"));
+    EXPECT_TRUE(errors.Contains(
+        "content/levels/level5.json: /loot/0: loot item Painting is not on the navmesh"));
+}
+
+}  // namespace
+}  // namespace game::levels
