@@ -23,8 +23,9 @@ void LevelCheck::CheckLevels(const std::filesystem::path& contentRoot,
     const auto prices = LevelCatalogue::Load(contentRoot, errors);
     for (int i = 0; i < GameplayScene::LevelCount; ++i) {
         const std::string resource = LevelFileReader::ResourcePath(i);
-        const std::string source = "content/" + resource + ".json";
-        std::ifstream in(contentRoot / (resource + ".json"), std::ios::binary);
+        const std::filesystem::path file = contentRoot / (resource + ".json");
+        const std::string source = file.string();  // the folder checked, so the path is usable
+        std::ifstream in(file, std::ios::binary);
         if (!in) {
             errors.Add(source, "", "level file not found");
             continue;

@@ -2,6 +2,8 @@
 // walk, assets through the registry's validator) so that "clean" means "the game reads it".
 #include "game/persistence/ContentCheck.h"
 
+#include "game/levels/LevelCheck.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -344,6 +346,7 @@ void ContentCheck::CheckContentFolder(const fs::path& root, engine::ContentError
         for (const fs::path& file : files) ReadSoundBank(file, banks, errors);
     }
     CheckSoundSettings(assetObjects, banks, assets, errors);
+    game::levels::LevelCheck::CheckLevels(root, errors);
 }
 
 void ContentCheck::ReadSoundBank(const fs::path& file, engine::SoundBank& bank,

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace e2e {
 namespace {
@@ -78,6 +80,64 @@ TEST(PrefsTool, ValueOfWrongTypeIsRefused) {
     const RunResult r = RunMagpie({"--data-dir", data.str(), "prefs", "set", "LevelNo", "seven", "--int"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_FALSE(r.err.empty());
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+TEST(ContentTools, CatalogueCommandPrintsWhatTheReaderGets) {
+    TempDir dir;
+    const auto file = dir.path() / "catalogue.csv";
+    { std::ofstream(file) << "[Inventory]\nItemId,ItemPrice\nVase,120\nClock,45.9\n[END]\n"; }
+    const RunResult r = RunMagpie({"catalogue", file.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Vase 120\nClock 45\nsections-complete=true\n");
+}
+
+TEST(ContentTools, CheckContentIsCleanOnShippedDataAndNamesPlantedFaults) {
+    const RunResult clean = RunMagpie({"check-content"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
+    EXPECT_EQ(clean.out, "");
+
+    TempDir copy;
+    std::filesystem::copy(std::filesystem::path(MAGPIE_SOURCE_DIR) / "content", copy.path(),
+                          std::filesystem::copy_options::recursive);
+    const auto catalogue = copy.path() / "MetaData/Catalogue.csv";
+    std::ifstream in(catalogue);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    text.replace(text.find("[END]"), 5, "");
+    std::ofstream(catalogue, std::ios::trunc) << text;
+    { std::ofstream(copy.path() / "levels/level4.json", std::ios::trunc) << "{ not json"; }
+
+    const RunResult broken = RunMagpie({"check-content", copy.str()});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.out.find(catalogue.string() + ": "), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find((copy.path() / "levels/level4.json").string() + ": "), std::string::npos)
+        << broken.out;
+}
+
+TEST(GameplayScene, HeadlessRunLoadsTheLevelOfTheStoredProgress) {
+    TempDir data;
+    ASSERT_EQ(RunMagpie({"--data-dir", data.str(), "prefs", "set", "Tutorial", "1", "--int"}).exitCode, 0);
+    ASSERT_EQ(RunMagpie({"--data-dir", data.str(), "prefs", "set", "LevelNo", "3", "--int"}).exitCode, 0);
+    const RunResult r =
+        RunMagpie({"--data-dir", data.str(), "--headless", "--scene", "Gameplay", "--frames", "120"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(LastLine(r.out).rfind("frames=120 ", 0), 0u) << r.out;
+    EXPECT_NE(r.err.find("loading level 3 of 6"), std::string::npos) << r.err;
+}
+
+TEST(GameplayScene, FreshInstallPlaysTheTutorialLevel) {
+    TempDir data;
+    const RunResult r =
+        RunMagpie({"--data-dir", data.str(), "--headless", "--scene", "Gameplay", "--frames", "30"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("loading level 0 of 6"), std::string::npos) << r.err;
+    EXPECT_EQ(RunMagpie({"--data-dir", data.str(), "prefs", "get", "LevelNo"}).out, "int 0\n");
 }
 
 }  // namespace

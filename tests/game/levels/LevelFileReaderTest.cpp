@@ -193,15 +193,16 @@ TEST_F(ShippedLevels, ContentCheckReportsEveryPlantedFault) {
     engine::ContentErrors errors;
     LevelCheck::CheckLevels(copy, errors);
     fs::remove_all(copy);
+    // Errors name the file in the folder that was checked, so an author can open it.
+    auto in = [&](int level, const std::string& rest) {
+        return (copy / ("levels/level" + std::to_string(level) + ".json")).string() + ": " + rest;
+    };
     EXPECT_EQ(errors.Count(), 5u) << errors.ToString();
-    EXPECT_TRUE(errors.Contains("content/levels/level1.json: /target: expected an integer"));
-    EXPECT_TRUE(
-        errors.Contains("content/levels/level2.json: /loot/0/item: unknown item id \"Toaster\""));
-    EXPECT_TRUE(
-        errors.Contains("content/levels/level3.json: /startPoints/1: start point has no door"));
-    EXPECT_TRUE(errors.Contains("content/levels/level4.json: not valid JSON"));
-    EXPECT_TRUE(errors.Contains(
-        "content/levels/level5.json: /loot/0: loot item Painting is not on the navmesh"));
+    EXPECT_TRUE(errors.Contains(in(1, "/target: expected an integer")));
+    EXPECT_TRUE(errors.Contains(in(2, "/loot/0/item: unknown item id \"Toaster\"")));
+    EXPECT_TRUE(errors.Contains(in(3, "/startPoints/1: start point has no door")));
+    EXPECT_TRUE(errors.Contains(in(4, "not valid JSON")));
+    EXPECT_TRUE(errors.Contains(in(5, "/loot/0: loot item Painting is not on the navmesh")));
 }
 
 }  // namespace
