@@ -48,17 +48,6 @@ RunResult RunMagpie(const std::vector<std::string>& args) {
     return result;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "magpie-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 std::string LastLine(const std::string& text) {
     std::istringstream in(text);
     std::string line, last;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
@@ -36,22 +37,7 @@ using engine::PreferenceType;
 namespace {
 
 // A fresh folder per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "magpie-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = engine::test::TempDir;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,7 +78,7 @@ mode_t ModeOf(const fs::path& path) {
 class PreferencesStoreTest : public ::testing::Test {
 protected:
     TempDir dir;
-    fs::path file = dir.Path() / "prefs.db";
+    fs::path file = dir.path() / "prefs.db";
 };
 
 TEST_F(PreferencesStoreTest, ValuesKeepTheirTypePerKeyInMemoryAndAfterReopening) {
@@ -240,7 +226,7 @@ TEST_F(PreferencesStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     for (const DamageCase& damage : kDamageCases) {
         SCOPED_TRACE(damage.name);
         TempDir caseDir;
-        const fs::path path = caseDir.Path() / "prefs.db";
+        const fs::path path = caseDir.path() / "prefs.db";
         {
             PreferencesStore store;
             ASSERT_TRUE(store.Open(path));
@@ -258,7 +244,7 @@ TEST_F(PreferencesStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_TRUE(store.Keys().empty());
 
-        const auto moved = FindCorruptCopy(caseDir.Path());
+        const auto moved = FindCorruptCopy(caseDir.path());
         ASSERT_TRUE(moved.has_value());
         EXPECT_EQ(ReadBytes(*moved), damaged);
         if (damage.withWal) {
@@ -281,7 +267,7 @@ TEST_F(PreferencesStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
 
 TEST_F(PreferencesStoreTest, UnusablePathKeepsValuesInMemoryAndMovesNothing) {
     fs::create_directory(file);  // a folder where the file should be
-    const fs::path missingParent = dir.Path() / "missing" / "prefs.db";
+    const fs::path missingParent = dir.path() / "missing" / "prefs.db";
     for (const fs::path& path : {file, missingParent}) {
         SCOPED_TRACE(path.string());
         LogCapture log;
@@ -293,7 +279,7 @@ TEST_F(PreferencesStoreTest, UnusablePathKeepsValuesInMemoryAndMovesNothing) {
         EXPECT_EQ(store.GetInt("LevelNo"), 2);
         EXPECT_FALSE(store.Save());
     }
-    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"prefs.db"});
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.db"});
 }
 
 // Children save an increasing counter (in three keys, one Save each) and are SIGKILLed at random
@@ -352,7 +338,7 @@ TEST_F(PreferencesStoreTest, KillDuringSaveLeavesTheLastCompletedSave) {
         acknowledged = stored;
     }
     EXPECT_GT(acknowledged, 0);
-    EXPECT_FALSE(FindCorruptCopy(dir.Path()).has_value());
+    EXPECT_FALSE(FindCorruptCopy(dir.path()).has_value());
 }
 
 // Saves and restores the variables that choose the user folders, and clears the override.
@@ -367,8 +353,8 @@ protected:
             saved.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
             unsetenv(name);
         }
-        setenv("HOME", (dir.Path() / "home").c_str(), 1);
-        fs::create_directory(dir.Path() / "home");
+        setenv("HOME", (dir.path() / "home").c_str(), 1);
+        fs::create_directory(dir.path() / "home");
     }
     ~PathsTest() override {
         Paths::SetDataDirOverride({});
@@ -380,7 +366,7 @@ protected:
             }
         }
     }
-    fs::path In(const std::string& relative) const { return dir.Path() / relative; }
+    fs::path In(const std::string& relative) const { return dir.path() / relative; }
 
     TempDir dir;
     std::vector<std::optional<std::string>> saved;
@@ -412,8 +398,8 @@ TEST_F(PathsTest, FoldersFollowOverrideThenEnvironmentThenXdgThenHome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir caseDir;
-        fs::create_directory(caseDir.Path() / "home");
-        auto in = [&](const char* relative) { return caseDir.Path() / relative; };
+        fs::create_directory(caseDir.path() / "home");
+        auto in = [&](const char* relative) { return caseDir.path() / relative; };
         setenv("HOME", in("home").c_str(), 1);
         Paths::SetDataDirOverride(c.overrideDir ? in(c.overrideDir) : fs::path());
         auto setOrUnset = [&](const char* name, const char* relative) {

@@ -1,5 +1,6 @@
 // Platform facts: which URLs may be opened and how the opener is started, reachability from
 // routing tables and the offline switch, the build version, and the device identifier.
+#include "tests/support/TempDir.h"
 #include "engine/platform/Application.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +28,7 @@ using engine::SystemInfo;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "magpie-app-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = engine::test::TempDir;
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -105,15 +91,15 @@ TEST_F(OpenURLTest, OnlyWellFormedWebAndMailAddressesReachTheOpener) {
 TEST(OpenURLSpawnTest, XdgOpenGetsTheAddressAsItsOnlyArgumentWithoutAShell) {
     // A stand-in xdg-open first on PATH writes down its argument count and first argument.
     TempDir dir;
-    const fs::path record = dir.Path() / "record.txt";
-    const fs::path marker = dir.Path() / "pwned";
-    const fs::path script = dir.Path() / "xdg-open";
+    const fs::path record = dir.path() / "record.txt";
+    const fs::path marker = dir.path() / "pwned";
+    const fs::path script = dir.path() / "xdg-open";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" << record.string()
                           << ".tmp' && mv '" << record.string() << ".tmp' '" << record.string()
                           << "'\n";
     fs::permissions(script, fs::perms::owner_all);
     const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (dir.Path().string() + ":" + oldPath).c_str(), 1);
+    setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);
     Application::SetUrlOpener({});
 
     const std::string url = "https://example.com/?q=a;touch${IFS}" + marker.string() +
@@ -217,19 +203,19 @@ bool IsHexId(const std::string& id) {
 
 TEST(SystemInfoTest, DeviceIdIsAStableSaltedHashOfTheMachineId) {
     TempDir dir;
-    const fs::path machineId = dir.Path() / "machine-id";
+    const fs::path machineId = dir.path() / "machine-id";
     const std::string raw = "0123456789abcdef0123456789abcdef";
     std::ofstream(machineId) << raw << "\n";
-    const fs::path missing = dir.Path() / "absent";
+    const fs::path missing = dir.path() / "absent";
 
-    const std::string id = SystemInfo::ComputeDeviceIdentifier({missing, machineId}, dir.Path());
+    const std::string id = SystemInfo::ComputeDeviceIdentifier({missing, machineId}, dir.path());
     EXPECT_TRUE(IsHexId(id)) << id;
     EXPECT_NE(id, raw);
-    EXPECT_EQ(SystemInfo::ComputeDeviceIdentifier({machineId}, dir.Path()), id);
-    EXPECT_FALSE(fs::exists(dir.Path() / "device-id"));
+    EXPECT_EQ(SystemInfo::ComputeDeviceIdentifier({machineId}, dir.path()), id);
+    EXPECT_FALSE(fs::exists(dir.path() / "device-id"));
 
     std::ofstream(machineId) << "fedcba9876543210fedcba9876543210\n";
-    EXPECT_NE(SystemInfo::ComputeDeviceIdentifier({machineId}, dir.Path()), id);
+    EXPECT_NE(SystemInfo::ComputeDeviceIdentifier({machineId}, dir.path()), id);
 
     const std::string live = SystemInfo::deviceUniqueIdentifier();
     EXPECT_TRUE(IsHexId(live)) << live;
@@ -238,26 +224,26 @@ TEST(SystemInfoTest, DeviceIdIsAStableSaltedHashOfTheMachineId) {
 
 TEST(SystemInfoTest, WithoutAMachineIdARandomIdIsKeptPrivatelyInTheDataFolder) {
     TempDir dir;
-    const fs::path empty = dir.Path() / "machine-id";
+    const fs::path empty = dir.path() / "machine-id";
     std::ofstream(empty) << "  \n";
-    const fs::path stored = dir.Path() / "device-id";
+    const fs::path stored = dir.path() / "device-id";
 
-    const std::string first = SystemInfo::ComputeDeviceIdentifier({empty}, dir.Path());
+    const std::string first = SystemInfo::ComputeDeviceIdentifier({empty}, dir.path());
     EXPECT_TRUE(IsHexId(first)) << first;
     ASSERT_TRUE(fs::exists(stored));
     EXPECT_EQ(fs::status(stored).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(SystemInfo::ComputeDeviceIdentifier({empty}, dir.Path()), first);
+    EXPECT_EQ(SystemInfo::ComputeDeviceIdentifier({empty}, dir.path()), first);
 
     TempDir other;
-    EXPECT_NE(SystemInfo::ComputeDeviceIdentifier({empty}, other.Path()), first);
+    EXPECT_NE(SystemInfo::ComputeDeviceIdentifier({empty}, other.path()), first);
 
     std::ofstream(stored) << "not an id";
     LogCapture log;
-    const std::string replaced = SystemInfo::ComputeDeviceIdentifier({empty}, dir.Path());
+    const std::string replaced = SystemInfo::ComputeDeviceIdentifier({empty}, dir.path());
     EXPECT_TRUE(IsHexId(replaced));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "malformed"));
-    EXPECT_EQ(SystemInfo::ComputeDeviceIdentifier({empty}, dir.Path()), replaced);
+    EXPECT_EQ(SystemInfo::ComputeDeviceIdentifier({empty}, dir.path()), replaced);
 }
 
 }  // namespace
