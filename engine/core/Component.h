@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class CloneMap;
 class Collider;
 struct Collision;
 class GameObject;
@@ -75,8 +76,12 @@ protected:
     Component() = default;
     /// Copies made by Instantiate keep settings (the enabled switch) but not identity or
     /// lifecycle state. Subclasses that refer to objects inside the template remap them
-    /// in OnCloned if they need to.
+    /// in OnCloned.
     Component(const Component& other) : Object(other, CloneTag{}), enabled_(other.enabled_) {}
+
+    /// Called on each copy made by Instantiate once the whole tree exists, before any Awake:
+    /// `map.Remap(handle)` turns a reference to the template's objects into one to the clone's.
+    virtual void OnCloned(const CloneMap& /*map*/) {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -88,6 +93,7 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    friend class Object;  // Instantiate calls OnCloned
     friend class GameObject;
     friend class EngineLoop;
     friend class Lifecycle;

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -84,7 +85,7 @@ std::string GameObject::ScenePath() const {
     return (scene_ ? scene_->name() : std::string("<no scene>")) + "/" + path;
 }
 
-void GameObject::CloneComponentsFrom(const GameObject& original) {
+void GameObject::CloneComponentsFrom(const GameObject& original, CloneMap& map) {
     for (std::size_t i = 1; i < original.components_.size(); ++i) {
         const Component& c = *original.components_[i];
         if (c.IsDestroyRequested()) continue;
@@ -93,27 +94,36 @@ void GameObject::CloneComponentsFrom(const GameObject& original) {
                        original.ScenePath());
             continue;
         }
-        AttachComponent(c.cloneFn_(c))->cloneFn_ = c.cloneFn_;
+        Component* copy = AttachComponent(c.cloneFn_(c));
+        copy->cloneFn_ = c.cloneFn_;
+        map.Add(c, *copy);
     }
 }
 
-GameObject* GameObject::CloneTree(const GameObject& original, Transform* parent, bool forceInactive) {
+GameObject* GameObject::CloneTree(const GameObject& original, Transform* parent, bool forceInactive,
+                                  CloneMap& map) {
     auto* go = new GameObject(original.name);
     go->tag = original.tag;
     go->layer_ = original.layer_;
     // The root is built inactive so no component wakes before the whole tree exists.
     go->activeSelf_ = forceInactive ? false : original.activeSelf();
     go->AttachTransform(original.transform().CloneTransform(), parent);
-    go->CloneComponentsFrom(original);
+    map.Add(original, *go);
+    map.Add(original.transform(), go->transform());
+    go->CloneComponentsFrom(original, map);
     for (const Transform* child : original.transform().children()) {
-        CloneTree(child->gameObject(), &go->transform(), false);
+        CloneTree(child->gameObject(), &go->transform(), false, map);
     }
     return go;
 }
 
 GameObject* Object::Instantiate(const GameObject& original, Transform* parent) {
-    GameObject* clone = GameObject::CloneTree(original, parent, true);
+    CloneMap map;
+    GameObject* clone = GameObject::CloneTree(original, parent, true, map);
     clone->name = original.name + "(Clone)";
+    std::vector<Component*> copies;
+    clone->GetComponentsInChildren(copies, true);
+    for (Component* copy : copies) copy->OnCloned(map);
     clone->SetActive(original.activeSelf());
     return clone;
 }

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class CloneMap;
 class Component;
 class Scene;
 class Transform;
@@ -84,8 +85,9 @@ private:
     void AttachTransform(std::unique_ptr<Transform> transform, Transform* parent);
     Component* AttachComponent(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
-    void CloneComponentsFrom(const GameObject& original);
-    static GameObject* CloneTree(const GameObject& original, Transform* parent, bool forceInactive);
+    void CloneComponentsFrom(const GameObject& original, CloneMap& map);
+    static GameObject* CloneTree(const GameObject& original, Transform* parent, bool forceInactive,
+                                 CloneMap& map);
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

@@ -26,6 +26,9 @@ namespace {
 // from flickering between enter and exit while a body lies on the floor.
 constexpr float kCollisionSlop = 0.01f;
 constexpr float kMinExtent = 0.001f;
+// Room for overlapping pairs made at start-up; a level of a few hundred moving objects and
+// triggers stays below it.
+constexpr int kReservedPairs = 2000;
 
 std::unique_ptr<PhysicsWorld>& Slot() {
     static std::unique_ptr<PhysicsWorld> world;
@@ -43,6 +46,85 @@ std::pair<std::uint64_t, std::uint64_t> IgnoreKey(const Collider& a, const Colli
 
 Vector3 Abs(const Vector3& v) {
     return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
+
+// Keeps room for as many manifold pointers as the manifold pool holds, so the dispatcher's
+// list never grows during a step.
+class ReservedDispatcher final : public btCollisionDispatcher {
+public:
+    ReservedDispatcher(btCollisionConfiguration* config, int manifolds)
+        : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(manifolds);
+    }
+};
+
+// Bullet's pair cache grows its pair list and hash tables whenever the number of overlapping
+// pairs passes its high-water mark, which a busy level keeps doing for a while. Adding and
+// removing this many placeholder pairs once leaves the room in place. Runs before the
+// world's pair filter is installed (the placeholders carry no objects).
+void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+    constexpr int kProxies = 64;  // 2016 distinct pairs
+    std::array<btBroadphaseProxy, kProxies> proxies;
+    for (int i = 0; i < kProxies; ++i) {
+        btBroadphaseProxy& p = proxies[static_cast<std::size_t>(i)];
+        p.m_uniqueId = i + 1;
+        p.m_collisionFilterGroup = p.m_collisionFilterMask = -1;
+    }
+    auto forEachPair = [&](auto&& fn) {
+        int n = 0;
+        for (std::size_t i = 0; i < proxies.size() && n < pairs; ++i) {
+            for (std::size_t j = i + 1; j < proxies.size() && n < pairs; ++j, ++n) {
+                fn(proxies[i], proxies[j]);
+            }
+        }
+    };
+    forEachPair(
+        [&](btBroadphaseProxy& a, btBroadphaseProxy& b) { cache.addOverlappingPair(&a, &b); });
+    forEachPair([&](btBroadphaseProxy& a, btBroadphaseProxy& b) {
+        cache.removeOverlappingPair(&a, &b, &dispatcher);
+    });
+}
+
+// The child shape moved by `offset` as one convex shape with the same surface (same core and
+// margin), or nullptr for shapes that have no such form (meshes).
+std::unique_ptr<btConvexInternalShape> MakeOffsetShape(const btCollisionShape& child,
+                                                       const Vector3& offset) {
+    const btVector3 at = ToBt(offset);
+    switch (child.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            btScalar radius = static_cast<const btSphereShape&>(child).getRadius();
+            auto shape = std::make_unique<btMultiSphereShape>(&at, &radius, 1);
+            shape->setMargin(radius);
+            shape->recalcLocalAabb();
+            return shape;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(child);
+            btVector3 axis(0, 0, 0);
+            axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+            const btVector3 ends[2] = {at - axis, at + axis};
+            btScalar radii[2] = {capsule.getRadius(), capsule.getRadius()};
+            auto shape = std::make_unique<btMultiSphereShape>(ends, radii, 2);
+            shape->setMargin(capsule.getRadius());
+            shape->recalcLocalAabb();
+            return shape;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(child);
+            const btVector3 half = box.getHalfExtentsWithoutMargin();
+            auto shape = std::make_unique<btConvexHullShape>();
+            shape->setMargin(box.getMargin());
+            for (int i = 0; i < 8; ++i) {
+                const btVector3 corner((i & 1) ? half.x() : -half.x(),
+                                       (i & 2) ? half.y() : -half.y(),
+                                       (i & 4) ? half.z() : -half.z());
+                shape->addPoint(at + corner, i == 7);
+            }
+            return shape;
+        }
+        default:
+            return nullptr;
+    }
 }
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -101,12 +183,15 @@ void PhysicsWorld::Destroy() {
 }
 
 PhysicsWorld::PhysicsWorld() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    btDefaultCollisionConstructionInfo poolSizes;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(poolSizes);
+    dispatcher_ = std::make_unique<ReservedDispatcher>(
+        config_.get(), poolSizes.m_defaultMaxPersistentManifoldPoolSize);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get());
+    ReservePairs(*world_->getPairCache(), *dispatcher_, kReservedPairs);
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Bounding boxes are refreshed per object when its pose is pushed, not for all 500
@@ -255,6 +340,7 @@ void PhysicsWorld::RemoveBodyObject(BodyProxy& b) {
     world_->removeRigidBody(b.body.get());
     b.body.reset();
     b.compound.reset();
+    b.offsetShape.reset();
     if (!b.dirty) {
         b.dirty = true;
         ++dirtyCount_;
@@ -382,23 +468,44 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
     RemoveBodyObject(b);
     Rigidbody& rb = *b.rb;
     Transform& t = rb.transform();
-    b.compound = std::make_unique<btCompoundShape>();
-    for (ColliderProxy* child : b.children) {
-        btTransform local;
-        local.setIdentity();
-        local.setOrigin(ToBt(child->localCenter));
-        b.compound->addChildShape(local, child->shape.get());
+    auto fillCompound = [&b](btCompoundShape& compound) {
+        for (ColliderProxy* child : b.children) {
+            btTransform local;
+            local.setIdentity();
+            local.setOrigin(ToBt(child->localCenter));
+            compound.addChildShape(local, child->shape.get());
+        }
+    };
+    btCollisionShape* shape = emptyShape_.get();
+    // A single child goes in bare (its offset built into the shape when off-centre): every
+    // new pair with a compound makes Bullet allocate its per-pair child tables, which a
+    // moving enemy does at every step; Bullet's continuous collision also only sweeps
+    // convex shapes.
+    if (b.children.size() == 1) {
+        ColliderProxy& only = *b.children.front();
+        if (only.localCenter == Vector3::zero) {
+            shape = only.shape.get();
+        } else if ((b.offsetShape = MakeOffsetShape(*only.shape, only.localCenter))) {
+            shape = b.offsetShape.get();
+        }
     }
-    btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(emptyShape_.get())
-                                                 : static_cast<btCollisionShape*>(b.compound.get());
-    // A single centred child goes in bare: Bullet's continuous collision only sweeps
-    // convex shapes, and it saves the compound's indirection on every contact.
-    if (b.children.size() == 1 && b.children.front()->localCenter == Vector3::zero) {
-        shape = b.children.front()->shape.get();
+    if (shape == emptyShape_.get() && !b.children.empty()) {
+        b.compound = std::make_unique<btCompoundShape>();
+        fillCompound(*b.compound);
+        shape = b.compound.get();
     }
     const float mass = rb.isKinematic_ ? 0.0f : rb.mass_;
     btVector3 inertia(0, 0, 0);
-    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    if (mass > 0) {
+        if (b.offsetShape) {
+            // The inertia a compound would give, so the offset shape moves the body alike.
+            btCompoundShape reference(false);
+            fillCompound(reference);
+            reference.calculateLocalInertia(mass, inertia);
+        } else {
+            shape->calculateLocalInertia(mass, inertia);
+        }
+    }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_linearDamping = 1.0f - std::exp(-std::max(0.0f, rb.drag_));
     info.m_angularDamping = 1.0f - std::exp(-std::max(0.0f, rb.angularDrag_));
@@ -570,6 +677,7 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     Sync(true);
+    KeepSleepersInDynamicSet();
     world_->stepSimulation(dt, 0);
 
     for (auto& bp : bodies_) {
@@ -589,6 +697,16 @@ void PhysicsWorld::Step(float dt) {
     CollectPairs();
     QueueDiff();
     FlushMessages();
+}
+
+// Bullet's tree broadphase moves an object it has not seen move for two steps into its
+// static tree and back when it moves again, allocating a tree node each way. Bullet refreshes
+// the bounds of every awake object; refreshing the sleeping bodies too keeps them all in the
+// moving tree (unchanged bounds cost one containment test).
+void PhysicsWorld::KeepSleepersInDynamicSet() {
+    for (auto& b : bodies_) {
+        if (b->body && !b->body->isActive()) world_->updateSingleAabb(b->body.get());
+    }
 }
 
 // --- Pairs and messages ------------------------------------------------------------------

@@ -85,6 +85,8 @@ struct BodyProxy {
     std::uint32_t serial = 0;
     std::size_t index = 0;
     std::unique_ptr<btCompoundShape> compound;
+    /// A lone off-centre child with its offset built in (see RebuildBody), instead of a compound.
+    std::unique_ptr<btConvexInternalShape> offsetShape;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderProxy*> children;  // compound child i is children[i]
     ObjectTag tag;
@@ -192,9 +194,10 @@ private:
     void QueueDiff();
     void Deliver(const Message& m);
     Rigidbody* FindAttachedBody(const Collider& c) const;
+    void KeepSleepersInDynamicSet();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;  // a ReservedDispatcher
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -1,4 +1,5 @@
 // Objects, handles, hierarchy, activation, lookup and cloning.
+#include "engine/core/CloneMap.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -14,6 +15,18 @@ public:
 
 protected:
     void Awake() override { ++awakes; }
+};
+
+class Aimer : public Component {
+public:
+    Handle<GameObject> muzzle;  // inside the template: must follow the clone
+    Handle<GameObject> target;  // outside it: stays as it is
+
+protected:
+    void OnCloned(const CloneMap& map) override {
+        muzzle = map.Remap(muzzle);
+        target = map.Remap(target);
+    }
 };
 
 class NotCopyable : public Component {
@@ -141,6 +154,21 @@ TEST_F(ObjectTest, InstantiateClonesTreeAndWakesOnceBuilt) {
     ASSERT_EQ(clone->transform().childCount(), 1);
     EXPECT_EQ(clone->transform().GetChild(0)->position(), Vector3(10, 0, -1));
     EXPECT_NE(clone->id(), original->id());
+}
+
+TEST_F(ObjectTest, ClonesPointAtTheirOwnPartsAndKeepOutsideReferences) {
+    GameObject* gun = world.Create("Gun");
+    GameObject* muzzle = world.Create("Muzzle", &gun->transform());
+    GameObject* enemy = world.Create("Enemy");
+    auto* aimer = gun->AddComponent<Aimer>();
+    aimer->muzzle = muzzle;
+    aimer->target = enemy;
+    GameObject* copy = Object::Instantiate(*gun);
+    auto* copied = copy->GetComponent<Aimer>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->muzzle.Get(), &copy->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(copied->target.Get(), enemy);
+    EXPECT_EQ(aimer->muzzle.Get(), muzzle) << "the template is untouched";
 }
 
 TEST_F(ObjectTest, ScenePathNamesTheChain) {

@@ -1,12 +1,15 @@
-// Rigid bodies: contacts on landing, kinematic toggling, impulses, constraints and
-// continuous collision for fast bodies.
+// Rigid bodies: contacts on landing, kinematic toggling, impulses, constraints,
+// continuous collision for fast bodies and colliders off the body's centre.
 #include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsTestHelpers.h"
 #include "tests/support/TestWorld.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace engine {
 namespace {
@@ -111,6 +114,67 @@ TEST_F(RigidbodyTest, GravityIsReadEveryStep) {
     world.Advance(0.5);
     EXPECT_GT(ball->transform().position().y, 5.5f);
 }
+
+// A lone collider off the body's centre must sit, collide and be hit where its offset puts it,
+// turned with the body.
+struct OffCentreCase {
+    const char* name;
+    std::function<void(GameObject&, const Vector3& center)> add;
+    float halfHeight;  // of the shape in the world, standing on the floor
+};
+
+class OffCentreColliderTest : public RigidbodyTest,
+                              public ::testing::WithParamInterface<OffCentreCase> {};
+
+TEST_P(OffCentreColliderTest, RestsAndIsHitWhereItsTurnedOffsetPutsIt) {
+    const OffCentreCase& c = GetParam();
+    GameObject* go = GameObject::Create("body");
+    go->transform().SetPositionAndRotation({0, 3, 0}, Quaternion::Euler(0, 90, 0));
+    c.add(*go, Vector3(0.5f, 1.0f, 0));  // turned, the offset points to (0, 1, -0.5)
+    go->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    auto* log = go->AddComponent<MessageLog>();
+    world.Advance(2.0);
+
+    EXPECT_THAT(log->lines, ::testing::ElementsAre("CollisionEnter:floor"));
+    const Vector3 rest = go->transform().position();
+    EXPECT_NEAR(rest.y, c.halfHeight - 1.0f, 0.05f);
+    EXPECT_NEAR(rest.x, 0.0f, 0.05f);
+    EXPECT_NEAR(rest.z, 0.0f, 0.05f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, -0.5f}, Vector3::down, hit, 10.0f));
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->gameObject().name, "body");
+    EXPECT_NEAR(hit.point.y, 2.0f * c.halfHeight, 0.05f);
+    // Where the offset would be had it not turned with the body there is only floor.
+    ASSERT_TRUE(Physics::Raycast({0.5f, 5, 0}, Vector3::down, hit, 10.0f));
+    EXPECT_EQ(hit.collider->gameObject().name, "floor");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OffCentreColliderTest,
+    ::testing::Values(
+        OffCentreCase{"Box",
+                      [](GameObject& go, const Vector3& at) {
+                          go.AddComponent<BoxCollider>(at, Vector3(0.6f, 0.6f, 0.6f));
+                      },
+                      0.3f},
+        OffCentreCase{"Sphere",
+                      [](GameObject& go, const Vector3& at) {
+                          go.AddComponent<SphereCollider>(at, 0.3f);
+                      },
+                      0.3f},
+        OffCentreCase{"UprightCapsule",
+                      [](GameObject& go, const Vector3& at) {
+                          go.AddComponent<CapsuleCollider>(at, 0.25f, 1.0f);
+                      },
+                      0.5f},
+        OffCentreCase{"LyingCapsule",
+                      [](GameObject& go, const Vector3& at) {
+                          go.AddComponent<CapsuleCollider>(at, 0.2f, 1.2f, 0);
+                      },
+                      0.2f}),
+    [](const ::testing::TestParamInfo<OffCentreCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace engine
