@@ -102,6 +102,9 @@ public:
         // Started by the first runs (poll() would never return: zero-length waits keep
         // making handlers ready).
         for (int i = 0; i < count; ++i) asio::co_spawn(io, Loop(), asio::detached);
+        // Start every routine before measuring, as the Errand side does in its constructor:
+        // otherwise the first round would also pay for spawning N coroutines.
+        while (resumes < count) RunOne();
     }
     ~AsioRoutines() {
         stop = true;

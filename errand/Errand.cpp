@@ -128,6 +128,10 @@ private:
     bool isFirstFrame = true;
 };
 
+inline void PrefetchSource(const ErrandCompletionSource* source) {
+    __builtin_prefetch(source, 1);
+}
+
 void CompleteIfPending(void* source) {
     static_cast<ErrandCompletionSource*>(source)->TrySetResult();
 }
@@ -149,8 +153,12 @@ Errand Errand::Delay(float seconds) {
 
 void Errand::ProcessDelays(void*) {
     const float now = ErrandHost::Get().GetTime();
+    // A due source was last touched when its delay began, usually long out of cache: ask
+    // for the next one while the current pop sifts and completes.
+    if (delayHeap.Count() > 0) PrefetchSource(delayHeap.Peek().Source.Get());
     while (delayHeap.Count() > 0 && now >= delayHeap.Peek().TargetTime) {
         DelayEntry entry = delayHeap.Pop();
+        if (delayHeap.Count() > 0) PrefetchSource(delayHeap.Peek().Source.Get());
         entry.Source->TrySetResult();
     }
 }

@@ -156,8 +156,9 @@ void ErrandCompletionSource::TriggerContinuation() {
 }
 
 void ErrandCompletionSource::ExecuteContinuation(void* wrapper) {
+    // The queue entry running this call owns a reference to the wrapper until the call is
+    // over, so none is taken here.
     auto* self = static_cast<ContinuationWrapper*>(wrapper);
-    ErrandRef<ContinuationWrapper> hold(self);
     struct ReturnOnExit {
         ContinuationWrapper* wrapper;
         ~ReturnOnExit() { wrapper->Return(); }

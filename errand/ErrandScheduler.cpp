@@ -88,6 +88,21 @@ bool Quitting(SchedulerState& s) {
     return s.isQuitting.load(std::memory_order_acquire) || ErrandHost::Get().IsQuitting();
 }
 
+// How many entries ahead of the one running the drain starts fetching what the next
+// continuations will touch.
+constexpr std::int32_t kPrefetchDistance = 4;
+
+// A continuation handed over by a completion source resumes a routine whose frame was
+// last touched when it suspended, typically frames ago and long out of cache. Returns what
+// that entry will touch first (null for other entries; prefetching null is harmless).
+const void* FirstTouchOf(const Action& action) {
+    if (action.GetFunction() != ErrandCompletionSource::ExecuteContinuationDelegate) {
+        return nullptr;
+    }
+    return static_cast<const ErrandCompletionSource::ContinuationWrapper*>(action.Target())
+        ->State.value;
+}
+
 void RunQueue(SchedulerState& s) {
     std::int32_t end;
     {
@@ -95,8 +110,19 @@ void RunQueue(SchedulerState& s) {
         end = s.tail.load(std::memory_order_relaxed);
     }
     std::int32_t head = s.head.load(std::memory_order_relaxed);
+    // Entries up to the end mark were written before the lock above was taken, so they
+    // may be read ahead; later ones may still be in the making.
+    std::int32_t ahead = head;
+    for (std::int32_t i = 0; i < kPrefetchDistance && ahead != end; ++i) {
+        __builtin_prefetch(FirstTouchOf(s.actionRingBuffer[static_cast<std::size_t>(ahead)]));
+        ahead = Next(ahead);
+    }
     for (std::int32_t taken = 0; taken < ErrandScheduler::RING_BUFFER_SIZE && head != end;
          ++taken) {
+        if (ahead != end) {
+            __builtin_prefetch(FirstTouchOf(s.actionRingBuffer[static_cast<std::size_t>(ahead)]));
+            ahead = Next(ahead);
+        }
         Action action = std::move(s.actionRingBuffer[static_cast<std::size_t>(head)]);
         s.actionRingBuffer[static_cast<std::size_t>(head)] = nullptr;
         head = Next(head);
