@@ -9,13 +9,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <limits>
 #include <vector>
 
-#include "app/HeadlessRunner.h"
 #include "app/GameBoot.h"
+#include "app/HeadlessRunner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Assets.h"
@@ -34,6 +36,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlAudioDevice.h"
 #include "engine/render/SdlInputMapper.h"
+#include "engine/render/SdlMixerAudioBackend.h"
 #include "engine/render/Window.h"
 #include "game/core/GameAssetTypes.h"
 #include "game/levels/GameplayScene.h"
@@ -49,24 +52,49 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
     return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
 }
 
-// Places the viewer's camera over everything that has a box collider.
-void FrameLevel(engine::Transform& camera) {
+// Places the viewer's camera over everything that has a box collider. Returns the height
+// of the tallest walls' tops (infinity when there are none): roofs above it are cut away.
+float FrameLevel(engine::Transform& camera) {
+    constexpr float kNone = std::numeric_limits<float>::infinity();
     std::vector<engine::BoxCollider*> boxes;
     engine::SceneManager::FindObjectsOfType(boxes);
-    if (boxes.empty()) return;
+    if (boxes.empty()) return kNone;
     engine::Vector3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                        std::numeric_limits<float>::max()};
     engine::Vector3 hi = lo * -1.0f;
+    float wallTop = -kNone;
     for (const engine::BoxCollider* b : boxes) {
         const engine::Vector3 p = b->transform().position();
         lo = engine::Vector3::Min(lo, p);
         hi = engine::Vector3::Max(hi, p);
+        // Walls: solid boxes taller than a person's reach. A ceiling slab is thin.
+        const float height = b->size().y * std::abs(b->transform().lossyScale().y);
+        if (!b->isTrigger && height > 2.0f) {
+            wallTop =
+                std::max(wallTop, b->transform().TransformPoint(b->center()).y + height * 0.5f);
+        }
     }
     const engine::Vector3 centre = (lo + hi) * 0.5f;
     const float extent = std::max({hi.x - lo.x, hi.z - lo.z, 10.0f});
     camera.SetPosition(centre + engine::Vector3{0, extent * 0.6f, -extent * 0.6f});
     camera.LookAt(centre);
+    // A little under the tops, so a ceiling resting on the walls goes too.
+    return wallTop > -kNone ? wallTop - 0.05f : kNone;
 }
+
+// Listens where the player's (or the viewer's) eyes are, for positioned sounds.
+void MoveListener(engine::Camera* viewer) {
+    const engine::Camera* ears = viewer ? viewer : engine::Camera::main();
+    if (!ears) return;
+    engine::AudioSystem::Instance().backend().SetListener(ears->transform().position(),
+                                                          ears->transform().rotation());
+}
+
+// Puts the silent back end back before the device closes: the mixer's chunks must be freed
+// while the mixer is open, and the engine's audio system outlives this front end.
+struct AudioBackendScope {
+    ~AudioBackendScope() { engine::AudioSystem::Instance().SetBackend(nullptr); }
+};
 
 struct FrameTimes {
     std::vector<double> ms;
@@ -86,8 +114,9 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshot,
                    "Render --frames frames (default 60), save the last as this PNG and exit");
-    cli.add_flag("--viewer", o.viewer,
-                 "Level viewer: free-fly camera (W/A/S/D, Q/E, drag to turn), F1 debug drawing");
+    cli.add_flag(
+        "--viewer", o.viewer,
+        "Level viewer: free-fly camera (W/A/S/D, Q/E, drag to turn), F1 debug drawing, F2 roofs");
     cli.add_option("--level", o.level, "Level to open (0 is the tutorial)")
         ->check(CLI::Range(0, 99));
     cli.add_flag(
@@ -136,7 +165,11 @@ int RunDesktop(const DesktopOptions& o) {
         return 1;
     }
     engine::SdlAudioDevice audio;
-    audio.Open();
+    AudioBackendScope audioScope;  // declared after the device: runs before it closes
+    if (audio.Open()) {
+        engine::AudioSystem::Instance().SetBackend(
+            std::make_unique<engine::SdlMixerAudioBackend>());
+    }
 
     BootGame({o.contentDir, o.offline, o.seed});
     const bool wantsLevel = o.viewer || o.level >= 0;
@@ -191,10 +224,13 @@ int RunDesktop(const DesktopOptions& o) {
     FrameTimes times;
     times.ms.reserve(static_cast<std::size_t>(frames));
     long long drawCalls = 0;
+    long long triangles = 0;
     double statsAccumulator = 0.0;
     int statsFrames = 0;
     int frame = 0;
     bool framed = false;
+    float cutaway = std::numeric_limits<float>::infinity();
+    bool cutawayOn = true;
     using Clock = std::chrono::steady_clock;
     for (;;) {
         const auto start = Clock::now();
@@ -202,14 +238,21 @@ int RunDesktop(const DesktopOptions& o) {
         window->PumpEvents(input, events);
         if (events.quit) break;
         if (events.focusLost) input.ReleaseAll();
+        // A phone may kill a backgrounded app without any quit, so both save preferences.
+        if (events.focusLost || events.focusGained) engine::EngineLoop::NotifyApplicationFocus(events.focusGained);
+        if (events.enteredBackground) engine::EngineLoop::NotifyApplicationPause(true);
+        if (events.enteredForeground) engine::EngineLoop::NotifyApplicationPause(false);
         if (events.toggleDebugDraw && o.viewer) renderer.debugDraw = !renderer.debugDraw;
+        if (events.toggleCutaway && o.viewer) cutawayOn = !cutawayOn;
         if (events.toggleStats) renderer.showStats = !renderer.showStats;
 
         step();
         if (o.viewer && !framed && engine::Time::frameCount() >= 3) {
             framed = true;
-            if (engine::Camera* c = viewerCamera.Get()) FrameLevel(c->transform());
+            if (engine::Camera* c = viewerCamera.Get()) cutaway = FrameLevel(c->transform());
         }
+        renderer.cutawayHeight = cutawayOn ? cutaway : std::numeric_limits<float>::infinity();
+        MoveListener(viewerCamera.Get());
         const int w = window->drawableWidth(), h = window->drawableHeight();
         renderer.onlyCamera = viewerCamera.Get();
         renderer.RenderFrame(w, h);
@@ -235,6 +278,7 @@ int RunDesktop(const DesktopOptions& o) {
         if (o.benchRender && frame > 1) {  // the first frame loads the scene
             times.ms.push_back(ms);
             drawCalls += renderer.stats().drawCalls;
+            triangles += renderer.stats().triangles;
         }
         statsAccumulator += ms;
         if (++statsFrames >= 30) {
@@ -255,10 +299,10 @@ int RunDesktop(const DesktopOptions& o) {
         const auto n = std::max<std::size_t>(times.ms.size(), 1);
         std::cout << fmt::format(
                          "bench-render: level={} size={}x{} frames={} fps={:.1f} p50={:.3f}ms "
-                         "p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f}",
+                         "p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} triangles={:.0f}",
                          o.level, window->drawableWidth(), window->drawableHeight(),
                          times.ms.size(), fps, p50, times.Percentile(0.95), times.Percentile(0.99),
-                         static_cast<double>(drawCalls) / n)
+                         static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n)
                   << std::endl;
     }
     return 0;

@@ -662,6 +662,10 @@ void EngineLoop::NotifyApplicationPause(bool paused) {
     if (paused) PlayerPrefs::Save();
 }
 
+void EngineLoop::NotifyApplicationFocus(bool hasFocus) {
+    if (!hasFocus) PlayerPrefs::Save();
+}
+
 void EngineLoop::NotifyApplicationQuit() {
     L().quitting = true;
     ForEachComponent([](Component& c, bool) { c.OnApplicationQuit(); }, false);

@@ -75,6 +75,8 @@ public:
 
     /// Saves preferences and tells components the app went to the background (or back).
     static void NotifyApplicationPause(bool paused);
+    /// The window lost (false) or regained (true) focus; losing it saves preferences.
+    static void NotifyApplicationFocus(bool hasFocus);
     /// Tells components the app is quitting, then saves preferences.
     static void NotifyApplicationQuit();
     static bool isQuitting();

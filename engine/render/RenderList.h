@@ -13,6 +13,7 @@
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/MeshData.h"
 
 namespace engine {
@@ -51,6 +52,9 @@ struct BillboardItem {
     float rotation = 0.0f;
     Color color = Color::white;
     const Sprite* sprite = nullptr;
+    /// The renderer's own reference to `sprite`, when it has one: lets the texture cache
+    /// tell a freed sprite from a new one at the same address.
+    const std::shared_ptr<const Sprite>* spriteOwner = nullptr;
     int layer = 0;
     /// When false the quad lies in the plane given by `right` and `up` instead.
     bool faceCamera = true;
@@ -79,6 +83,8 @@ struct TextItem {
     float size = 0.25f;
     Color color = Color::white;
     int layer = 0;
+    /// Left puts the text's start at `position`, Right its end.
+    TextAlignH alignH = TextAlignH::Center;
     bool faceCamera = true;
     Vector3 right{1, 0, 0};
     Vector3 up{0, 1, 0};

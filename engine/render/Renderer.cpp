@@ -3,6 +3,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -39,6 +41,24 @@ private:
     RenderList& list_;
 };
 
+namespace {
+
+// The lowest world Y of a unit primitive under `model`: its half extents are about half a
+// unit on every axis (the sphere bound over-estimates, keeping tall shapes in).
+float BottomOf(const MeshItem& item) {
+    const Matrix4x4& m = item.model;
+    const float halfY =
+        0.5f * (std::abs(m(1, 0)) + std::abs(m(1, 1)) + std::abs(m(1, 2))) *
+        (item.mesh == PrimitiveMesh::Capsule || item.mesh == PrimitiveMesh::Cylinder ? 2.0f : 1.0f);
+    return m(1, 3) - halfY;
+}
+
+void CutAway(RenderList& list, float height) {
+    std::erase_if(list.meshes, [height](const MeshItem& item) { return BottomOf(item) >= height; });
+}
+
+}  // namespace
+
 struct Renderer::Impl {
     SceneRenderer scene;
     SpriteBatch batch;
@@ -70,6 +90,7 @@ void Renderer::RenderFrame(int width, int height) {
     stats_.Reset();
     Screen::SetSize(width, height);
     m.collector.Collect(m.list);
+    if (cutawayHeight < std::numeric_limits<float>::infinity()) CutAway(m.list, cutawayHeight);
     if (debugDraw) Physics::DrawColliders(m.debugSink);
 
     SceneCollector::CollectViews(m.views);

@@ -2,6 +2,7 @@
 // the canvases and the developer overlays. No SDL or GL types appear here.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     std::string statsText;
     /// When set, only this camera draws (the level viewer's free-fly camera).
     Camera* onlyCamera = nullptr;
+    /// Meshes lying wholly above this height (world Y) are left out: the level viewer lifts
+    /// the roofs off this way. Infinity draws everything.
+    float cutawayHeight = std::numeric_limits<float>::infinity();
     /// Background of the first camera's pass.
     Color background{0.12f, 0.13f, 0.16f, 1.0f};
 

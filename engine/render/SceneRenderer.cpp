@@ -350,7 +350,7 @@ void SceneRenderer::DrawBillboards(const CameraView& view, const RenderList& lis
         }
         const Vector3 hx = right * (b.size.x * 0.5f);
         const Vector3 hy = up * (b.size.y * 0.5f);
-        batch.SetTexture(textures.Get(b.sprite));
+        batch.SetTexture(b.spriteOwner ? textures.Get(*b.spriteOwner) : textures.Get(b.sprite));
         batch.Quad(b.position - hx - hy, b.position + hx - hy, b.position + hx + hy,
                    b.position - hx + hy, {0, 0}, {1, 1}, b.color);
     }
@@ -404,9 +404,12 @@ void SceneRenderer::DrawTexts(const CameraView& view, const RenderList& list, Sp
         p.size = t.size;
         p.boxWidth = width;
         p.boxHeight = t.size;
-        p.alignH = TextAlignH::Center;
+        p.alignH = t.alignH;
         p.alignV = TextAlignV::Middle;
-        p.origin = t.position - right * (width * 0.5f) - up * (t.size * 0.5f);
+        const float before = t.alignH == TextAlignH::Left    ? 0.0f
+                             : t.alignH == TextAlignH::Right ? width
+                                                             : width * 0.5f;
+        p.origin = t.position - right * before - up * (t.size * 0.5f);
         fonts.Draw(batch, *t.text, p, t.color);
     }
 }

@@ -150,11 +150,23 @@ void Window::PumpEvents(SdlInputMapper& mapper, WindowEvents& out) {
         }
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             if (e.key.keysym.sym == SDLK_F1) out.toggleDebugDraw = true;
+            if (e.key.keysym.sym == SDLK_F2) out.toggleCutaway = true;
             if (e.key.keysym.sym == SDLK_F3) out.toggleStats = true;
             if (e.key.keysym.sym == SDLK_F12) out.screenshot = true;
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             out.focusLost = true;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            out.focusGained = true;
+        }
+        if (e.type == SDL_APP_WILLENTERBACKGROUND ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+            out.enteredBackground = true;
+        }
+        if (e.type == SDL_APP_DIDENTERFOREGROUND ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            out.enteredForeground = true;
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             mapper.SetScreen(drawableWidth(), drawableHeight(), windowWidth(), windowHeight());

@@ -29,9 +29,13 @@ class SdlInputMapper;
 struct WindowEvents {
     bool quit = false;
     bool toggleDebugDraw = false;  // F1
+    bool toggleCutaway = false;    // F2
     bool toggleStats = false;      // F3
     bool screenshot = false;       // F12
     bool focusLost = false;
+    bool focusGained = false;
+    bool enteredBackground = false;  // minimised, or the OS moved the app to the background
+    bool enteredForeground = false;
 };
 
 class Window {

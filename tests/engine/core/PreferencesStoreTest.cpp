@@ -24,9 +24,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/EngineLoop.h"
 #include "engine/core/PreferencesStore.h"
 
 namespace fs = std::filesystem;
+using engine::EngineLoop;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::Paths;
@@ -463,6 +465,26 @@ protected:
     PlayerPrefsTest() { PlayerPrefs::Close(); }
     ~PlayerPrefsTest() override { PlayerPrefs::Close(); }
 };
+
+TEST_F(PlayerPrefsTest, TheLoopSavesWhenTheWindowLosesFocusOrTheAppGoesToTheBackground) {
+    struct Case {
+        const char* what;
+        void (*notify)();
+    };
+    const Case cases[] = {
+        {"focus lost", [] { EngineLoop::NotifyApplicationFocus(false); }},
+        {"backgrounded", [] { EngineLoop::NotifyApplicationPause(true); }},
+    };
+    Paths::SetDataDirOverride(In("data"));
+    int value = 0;
+    for (const Case& c : cases) {
+        PlayerPrefs::SetInt("LevelNo", ++value);
+        c.notify();
+        PreferencesStore other;
+        ASSERT_TRUE(other.Open(In("data/prefs.db")));
+        EXPECT_EQ(other.GetInt("LevelNo"), value) << c.what;
+    }
+}
 
 TEST_F(PlayerPrefsTest, OpensTheDataFolderStoreOnFirstUseAndSavesWhenBackgrounded) {
     Paths::SetDataDirOverride(In("data"));

@@ -1,0 +1,69 @@
+// Whole frames through the desktop renderer: the scene's components reach the screen, the
+// viewer's cut-away lifts what lies above it, and the F3 overlay draws only when asked.
+#include <gtest/gtest.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
+#include "engine/render_model/MeshRenderer.h"
+#include "tests/render/RenderFixture.h"
+
+namespace engine::test {
+namespace {
+
+class RendererTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(renderer.Init(window()->isGles()));
+        renderer.background = Color::black;
+        GameObject* go = world.Create("Main Camera");
+        go->tag = "MainCamera";
+        go->AddComponent<Camera>();
+        GameObject* box = world.Create("Roof");
+        box->transform().SetPosition({0, 0, 3});
+        box->AddComponent<MeshRenderer>(PrimitiveType::Cube, Color::red)->material.unlit = true;
+    }
+    void TearDown() override { Screen::ResetSize(); }
+
+    CapturedImage Frame() {
+        renderer.RenderFrame(kRenderWidth, kRenderHeight);
+        CapturedImage image = Capture();
+        SaveForInspection(image);
+        return image;
+    }
+    Color32 Centre(const CapturedImage& image) const {
+        return image.At(kRenderWidth / 2, kRenderHeight / 2);
+    }
+
+    Renderer renderer;
+};
+
+TEST_F(RendererTest, SceneComponentsReachTheFrameUnlessCutAway) {
+    EXPECT_TRUE(NearColor(Centre(Frame()), {255, 0, 0, 255}));
+    EXPECT_EQ(renderer.stats().drawCalls, 1);
+    renderer.cutawayHeight = 0.0f;  // the cube reaches down to -0.5: it stays
+    EXPECT_TRUE(NearColor(Centre(Frame()), {255, 0, 0, 255}));
+    renderer.cutawayHeight = -0.6f;
+    EXPECT_TRUE(NearColor(Centre(Frame()), {0, 0, 0, 255}));
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+}
+
+TEST_F(RendererTest, StatsOverlayDrawsInTheTopLeftCornerOnlyWhenShown) {
+    renderer.statsText = "60 fps  16.67 ms\n7 draw calls  1200 triangles";
+    auto litInCorner = [&](const CapturedImage& image) {
+        int lit = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 60; ++x) lit += image.At(x, y).r > 120 ? 1 : 0;
+        }
+        return lit;
+    };
+    EXPECT_EQ(litInCorner(Frame()), 0);
+    renderer.showStats = true;
+    EXPECT_GT(litInCorner(Frame()), 10);
+}
+
+}  // namespace
+}  // namespace engine::test
