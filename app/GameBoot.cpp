@@ -6,7 +6,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
+#include "game/ai/EnemyBehaviours.h"
+#include "game/ai/states/ChaseState.h"
 #include "game/core/GameAssetTypes.h"
+#include "game/player/MovementController.h"
 #include "game/levels/GameplayScene.h"
 
 namespace app {
@@ -17,6 +20,10 @@ void BootGame(const BootOptions& o) {
     engine::Random::InitState(static_cast<std::uint32_t>(o.seed));
     game::RegisterGameAssetTypes();
     engine::Assets::LoadContent();  // problems are logged with file and place; the game goes on
+    // Subsystems attach their components to level objects before any level is built.
+    game::ai::RegisterEnemyBehaviours();
+    // The weapon's shoot-priority event joins here once the weapon exists.
+    game::MovementController::BindEventSources(&game::ChaseState::OnAnyEnemyChaseState, nullptr);
     RegisterSandboxScene();
     game::levels::GameplayScene::Register();
 }

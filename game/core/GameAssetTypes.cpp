@@ -2,6 +2,7 @@
 #include "game/core/GameAssetTypes.h"
 
 #include "engine/core/Assets.h"
+#include "game/ai/EnemyBehaviours.h"
 #include "game/persistence/ItemData.h"
 #include "game/persistence/MetaData.h"
 #include "game/persistence/variables/Array.h"
@@ -35,6 +36,7 @@ void RegisterGameAssetTypes() {
     engine::Assets::RegisterType<MetaData>("MetaData");
     engine::Assets::RegisterType<CollectableInventoryData>("CollectableInventoryData");
     engine::Assets::RegisterType<SoundSettings>("SoundSettings");
+    ai::RegisterEnemyAssetTypes();
 }
 
 }  // namespace game

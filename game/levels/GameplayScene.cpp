@@ -2,6 +2,8 @@
 #include "game/levels/GameplayScene.h"
 
 #include "engine/camera/Camera.h"
+#include "game/player/MovementController.h"
+#include "game/player/PlayerRig.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -53,6 +55,8 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     cameraObject->tag = "MainCamera";
     cameraObject->transform().SetLocalPosition(Vector3(0, 1.6f, 0));
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    auto* movement = game::player::BuildPlayerRig(*player, cameraObject->transform());
+    game::player::BuildPlayerControls(*movement);
     player->SetActive(false);
 
     GameObject::Create("HUD");
@@ -76,7 +80,7 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     GameObject* gameManagerObject = GameObject::Create("GameManager");
     gameManagerObject->SetActive(false);
     auto* gameManager = gameManagerObject->AddComponent<GameManager>();
-    gameManager->Player = body;
+    gameManager->Player = movement;
     gameManager->Cam = camera;
     // The catalogue reader is whichever loaded asset can read the catalogue (none in tests
     // that load no assets: the game manager then skips the catalogue).

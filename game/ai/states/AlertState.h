@@ -1,0 +1,34 @@
+// The short alert pause before a chase.
+// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Object.h"
+#include "game/ai/IState.h"
+
+namespace game {
+
+class Enemy;
+
+class AlertState : public IState {
+public:
+    AlertState(engine::Animator* animator, Enemy* enemy, float alertDuration,
+               engine::Transform* targetToChase)
+        : TargetToChase(targetToChase),
+          animator(animator),
+          baseEnemy(enemy),
+          alertDuration(alertDuration) {}
+
+    void Enter() override {}
+    void Exit() override {}
+    void Execute() override {}
+
+    /// What the chase after the alert runs at.
+    engine::Handle<engine::Transform> TargetToChase;
+    engine::Handle<engine::Animator> animator;
+    Enemy* baseEnemy;
+    float elapsedTime = 0.0f;
+    float alertDuration;
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// Dying: the death animation, then the enemy disappears.
+// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/StaticEvent.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/ai/IState.h"
+
+namespace game {
+
+class Enemy;
+
+class DieState : public IState {
+public:
+    DieState(engine::Animator* animator, float dieCooldown, engine::NavMeshAgent* agent,
+             Enemy* enemy)
+        : animator(animator),
+          destroyDelay(dieCooldown > 0.0f ? dieCooldown : 0.0f),
+          agent(agent),
+          baseEnemy(enemy) {}
+
+    /// (enemy object, enemy): an enemy died or vanished; the respawner and health bars listen.
+    static inline engine::StaticEvent<engine::GameObject*, Enemy*> OnEnemyDied;
+    static void RaiseEnemyDied(engine::GameObject* go, Enemy* enemy) {
+        OnEnemyDied.Invoke(go, enemy);
+    }
+
+    void Enter() override {}
+    void Exit() override {}
+    void Execute() override {}
+
+    engine::Handle<engine::Animator> animator;
+    float destroyDelay;
+    engine::Handle<engine::NavMeshAgent> agent;
+    float elapsedTime = 0.0f;
+    Enemy* baseEnemy;
+};
+
+}  // namespace game

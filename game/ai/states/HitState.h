@@ -1,0 +1,37 @@
+// The reaction to a hit. The state machine re-enters it even when it is already current.
+// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/StaticEvent.h"
+#include "game/ai/IState.h"
+
+namespace game {
+
+class Enemy;
+
+class HitState : public IState {
+public:
+    HitState(engine::Animator* animator, float hitCooldown, Enemy* enemy)
+        : animator(animator), baseEnemy(enemy), cooldown(std::max(hitCooldown, 0.01f)) {}
+
+    static inline engine::StaticEvent<engine::GameObject*> OnAnyEnemyHit;
+
+    void Enter() override {}
+    void Exit() override {}
+    void Execute() override {}
+
+    /// Animator state of the current hit reaction; the enemy sets it before each hit.
+    std::string hitClipName = "Hit";
+    engine::Handle<engine::Animator> animator;
+    Enemy* baseEnemy;
+    float cooldown;
+    float elapsedTime = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+// Standing still before the next patrol leg.
+// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/StaticEvent.h"
+#include "game/ai/IState.h"
+
+namespace game {
+
+class Enemy;
+
+class IdleState : public IState {
+public:
+    IdleState(engine::Animator* animator, Enemy* enemy, float idleDuration)
+        : animator(animator), baseEnemy(enemy), idleDuration(idleDuration) {}
+
+    static inline engine::StaticEvent<engine::GameObject*> OnAnyEnemyIdle;
+
+    void Enter() override {}
+    void Exit() override {}
+    void Execute() override {}
+
+    engine::Handle<engine::Animator> animator;
+    Enemy* baseEnemy;
+    float idleDuration;
+    float elapsedTime = 0.0f;
+};
+
+}  // namespace game
