@@ -9,6 +9,7 @@
 #include "game/ai/EnemyBehaviours.h"
 #include "game/ai/states/ChaseState.h"
 #include "game/core/GameAssetTypes.h"
+#include "game/interaction/InteractionBehaviours.h"
 #include "game/player/MovementController.h"
 #include "game/levels/GameplayScene.h"
 
@@ -22,6 +23,7 @@ void BootGame(const BootOptions& o) {
     engine::Assets::LoadContent();  // problems are logged with file and place; the game goes on
     // Subsystems attach their components to level objects before any level is built.
     game::ai::RegisterEnemyBehaviours();
+    game::interaction::RegisterInteractionBehaviours();
     // The weapon's shoot-priority event joins here once the weapon exists.
     game::MovementController::BindEventSources(&game::ChaseState::OnAnyEnemyChaseState, nullptr);
     RegisterSandboxScene();

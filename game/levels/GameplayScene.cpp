@@ -2,6 +2,7 @@
 #include "game/levels/GameplayScene.h"
 
 #include "engine/camera/Camera.h"
+#include "game/interaction/InteractionBehaviours.h"
 #include "game/player/MovementController.h"
 #include "game/player/PlayerRig.h"
 #include "engine/core/Assets.h"
@@ -55,6 +56,7 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     cameraObject->tag = "MainCamera";
     cameraObject->transform().SetLocalPosition(Vector3(0, 1.6f, 0));
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    game::interaction::AttachInteractor(*cameraObject);
     auto* movement = game::player::BuildPlayerRig(*player, cameraObject->transform());
     game::player::BuildPlayerControls(*movement);
     player->SetActive(false);

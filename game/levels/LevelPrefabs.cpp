@@ -127,8 +127,10 @@ GameObject* BuildCabinet(const LevelPlacement& p, Transform& parent) {
                       body);
     const bool left = p.side == Direction::Left;
     GameObject* door = GameObject::Create("CabinetDoor", &go->transform());
-    door->transform().SetLocalPosition(Vector3(left ? -s.x * 0.5f : s.x * 0.5f, 0, s.z * 0.5f));
-    const Vector3 panelCenter((left ? 0.5f : -0.5f) * s.x, s.y * 0.5f, t * 0.5f);
+    // `side` is where the door swings to: a Left door hangs on the right edge, so its fixed
+    // open angle turns it outwards, away from the shelves.
+    door->transform().SetLocalPosition(Vector3(left ? s.x * 0.5f : -s.x * 0.5f, 0, s.z * 0.5f));
+    const Vector3 panelCenter((left ? -0.5f : 0.5f) * s.x, s.y * 0.5f, t * 0.5f);
     auto* panel = door->AddComponent<engine::BoxCollider>(panelCenter, Vector3(s.x, s.y, t));
     panel->carve = false;
     LevelPrefabs::AddBoxModel(*door, panelCenter, Vector3(s.x, s.y, t), body * 0.8f);

@@ -1,0 +1,32 @@
+// The tutorial's step hooks that doors and tutorial furniture raise. The tutorial manager
+// subscribes its step handlers here, so furniture needs no reference to it.
+#pragma once
+
+#include "engine/core/StaticEvent.h"
+
+namespace game {
+
+/// Raising with nobody subscribed (no tutorial in the scene) does nothing.
+class InteractionTutorialEvents {
+public:
+    InteractionTutorialEvents() = delete;
+
+    /// The crosshair moved onto a room door.
+    static inline engine::StaticEvent<> OnInteractDoor;
+    /// A room door is opening.
+    static inline engine::StaticEvent<> OnDoorOpen;
+    /// The crosshair moved onto a collectable or onto furniture marked as a tutorial item.
+    static inline engine::StaticEvent<> OnCrosshairItem;
+
+    static void InvokeOnInteractDoor() { OnInteractDoor.Invoke(); }
+    static void InvokeOnDoorOpen() { OnDoorOpen.Invoke(); }
+    static void InvokeOnCrosshairItem() { OnCrosshairItem.Invoke(); }
+
+    static void ClearAll() {
+        OnInteractDoor.Clear();
+        OnDoorOpen.Clear();
+        OnCrosshairItem.Clear();
+    }
+};
+
+}  // namespace game
