@@ -10,12 +10,8 @@
 namespace engine {
 
 AnimatorSystem& AnimatorSystem::Instance() {
-    static AnimatorSystem* system = [] {
-        auto* s = new AnimatorSystem();  // lives for the process, like the loop's system list
-        EngineLoop::AddSystem(s);
-        return s;
-    }();
-    return *system;
+    static AnimatorSystem& system = EngineLoop::AddProcessSystem(new AnimatorSystem());
+    return system;
 }
 
 AnimatorSystem::AnimatorSystem() {

@@ -11,12 +11,8 @@
 namespace engine {
 
 AudioSystem& AudioSystem::Instance() {
-    static AudioSystem* system = [] {
-        auto* s = new AudioSystem();  // lives for the process, like the loop's system list
-        EngineLoop::AddSystem(s);
-        return s;
-    }();
-    return *system;
+    static AudioSystem& system = EngineLoop::AddProcessSystem(new AudioSystem());
+    return system;
 }
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {

@@ -67,6 +67,13 @@ public:
     static VirtualClock* virtualClock();
 
     static void AddSystem(EngineSystem* system);
+    /// Registers a system that lives for the rest of the process (Shutdown only resets it);
+    /// the subsystems' lazily made singletons: `static T& s = AddProcessSystem(new T()); return s;`
+    template <class TSystem>
+    static TSystem& AddProcessSystem(TSystem* system) {
+        AddSystem(system);
+        return *system;
+    }
     static void RemoveSystem(EngineSystem* system);
 
     /// Tears down every scene and system state and starts from a fresh virtual clock.

@@ -9,12 +9,8 @@
 namespace engine {
 
 ParticleUpdater& ParticleUpdater::Instance() {
-    static ParticleUpdater* updater = [] {
-        auto* u = new ParticleUpdater();  // lives for the process, like the loop's system list
-        EngineLoop::AddSystem(u);
-        return u;
-    }();
-    return *updater;
+    static ParticleUpdater& updater = EngineLoop::AddProcessSystem(new ParticleUpdater());
+    return updater;
 }
 
 void ParticleUpdater::LateFrame() {

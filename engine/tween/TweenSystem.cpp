@@ -37,12 +37,8 @@ bool BackwardLeg(const TweenRecord& t) {
 }  // namespace
 
 TweenSystem& TweenSystem::Instance() {
-    static TweenSystem* system = [] {
-        auto* s = new TweenSystem();  // lives for the process, like the loop's system list
-        EngineLoop::AddSystem(s);
-        return s;
-    }();
-    return *system;
+    static TweenSystem& system = EngineLoop::AddProcessSystem(new TweenSystem());
+    return system;
 }
 
 TweenSystem::TweenSystem() {
