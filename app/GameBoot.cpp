@@ -6,12 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
-#include "game/ai/EnemyBehaviours.h"
-#include "game/ai/states/ChaseState.h"
-#include "game/core/GameAssetTypes.h"
-#include "game/interaction/InteractionBehaviours.h"
-#include "game/player/MovementController.h"
-#include "game/levels/GameplayScene.h"
+#include "game/GameSetup.h"
 
 namespace app {
 
@@ -19,15 +14,8 @@ void BootGame(const BootOptions& o) {
     if (!o.contentDir.empty()) engine::Resources::SetContentRoot(o.contentDir);
     engine::Application::SetOffline(o.offline);
     engine::Random::InitState(static_cast<std::uint32_t>(o.seed));
-    game::RegisterGameAssetTypes();
-    engine::Assets::LoadContent();  // problems are logged with file and place; the game goes on
-    // Subsystems attach their components to level objects before any level is built.
-    game::ai::RegisterEnemyBehaviours();
-    game::interaction::RegisterInteractionBehaviours();
-    // The weapon's shoot-priority event joins here once the weapon exists.
-    game::MovementController::BindEventSources(&game::ChaseState::OnAnyEnemyChaseState, nullptr);
+    game::RegisterGame();
     RegisterSandboxScene();
-    game::levels::GameplayScene::Register();
 }
 
 void ShutdownGame() {

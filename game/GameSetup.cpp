@@ -1,0 +1,27 @@
+#include "game/GameSetup.h"
+
+#include "engine/core/Assets.h"
+#include "game/ai/EnemyBehaviours.h"
+#include "game/ai/states/ChaseState.h"
+#include "game/core/GameAssetTypes.h"
+#include "game/interaction/InteractionBehaviours.h"
+#include "game/levels/GameplayScene.h"
+#include "game/player/MovementController.h"
+
+namespace game {
+
+void RegisterGame() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterGameAssetTypes();
+    engine::Assets::LoadContent();  // problems are logged with file and place; the game goes on
+    // Subsystems attach their components to level objects before any level is built.
+    ai::RegisterEnemyBehaviours();
+    interaction::RegisterInteractionBehaviours();
+    // The weapon's shoot-priority event joins here once the weapon exists.
+    MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState, nullptr);
+    levels::GameplayScene::Register();
+}
+
+}  // namespace game

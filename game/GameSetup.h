@@ -1,0 +1,11 @@
+// Everything the game registers with the engine before its first scene: asset types,
+// the shipped content, the behaviours of level objects, the cross-subsystem event wiring
+// and the game's scenes. Front ends, tests and benchmarks share it.
+#pragma once
+
+namespace game {
+
+/// Idempotent: registering twice changes nothing.
+void RegisterGame();
+
+}  // namespace game
