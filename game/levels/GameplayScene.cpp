@@ -2,6 +2,7 @@
 #include "game/levels/GameplayScene.h"
 
 #include "engine/camera/Camera.h"
+#include "game/economy/EconomySetup.h"
 #include "game/interaction/InteractionBehaviours.h"
 #include "game/player/MovementController.h"
 #include "game/player/PlayerRig.h"
@@ -84,6 +85,7 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     auto* gameManager = gameManagerObject->AddComponent<GameManager>();
     gameManager->Player = movement;
     gameManager->Cam = camera;
+    economy::AddEconomyToScene(*gameManager);
     // The catalogue reader is whichever loaded asset can read the catalogue (none in tests
     // that load no assets: the game manager then skips the catalogue).
     for (const auto& asset : engine::Assets::All()) {
