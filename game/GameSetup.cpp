@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "game/ai/EnemyBehaviours.h"
+#include "game/ai/perception/PerceptionBehaviours.h"
 #include "game/ai/states/ChaseState.h"
 #include "game/core/GameAssetTypes.h"
 #include "game/interaction/InteractionBehaviours.h"
@@ -18,6 +19,7 @@ void RegisterGame() {
     engine::Assets::LoadContent();  // problems are logged with file and place; the game goes on
     // Subsystems attach their components to level objects before any level is built.
     ai::RegisterEnemyBehaviours();
+    ai::RegisterPerceptionBehaviours();  // after the enemies: it hangs senses on them
     interaction::RegisterInteractionBehaviours();
     // The weapon's shoot-priority event joins here once the weapon exists.
     MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState, nullptr);

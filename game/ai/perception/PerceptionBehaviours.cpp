@@ -1,0 +1,83 @@
+// What a level's enemy objects get for perception. The builders make the trigger children;
+// this puts the components that listen on them.
+#include "game/ai/perception/PerceptionBehaviours.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "game/ai/perception/EnemyHearing.h"
+#include "game/ai/perception/MeleeAttackWeapon.h"
+#include "game/ai/perception/PlayerDetection.h"
+#include "game/ai/perception/ScoutHearing.h"
+#include "game/ai/perception/SwarmerHearing.h"
+#include "game/levels/PrefabRegistry.h"
+#include "game/persistence/variables/Int.h"
+
+namespace game::ai {
+
+namespace {
+
+constexpr const char* kDetectionChild = "Detection";
+constexpr const char* kHearingChild = "Hearing";
+constexpr const char* kHearingPowerUp = "hearingPowerUp";
+// A scout's melee hit; the player starts with 100 health.
+constexpr float kScoutMeleeDamage = 10.0f;
+
+enum class Hearing { Base, Scout, Swarmer };
+
+struct PerceptionKind {
+    const char* kind;
+    Hearing hearing;
+    bool melee;
+};
+
+// Butlers hear with the base hearing until their own replaces it.
+constexpr PerceptionKind kKinds[] = {
+    {"butler", Hearing::Base, false},
+    {"scout", Hearing::Scout, true},
+    {"swarmer", Hearing::Swarmer, false},
+};
+
+EnemyHearing* AddHearing(engine::GameObject& object, Hearing hearing) {
+    switch (hearing) {
+        case Hearing::Scout:
+            return object.AddComponent<ScoutHearing>();
+        case Hearing::Swarmer:
+            return object.AddComponent<SwarmerHearing>();
+        case Hearing::Base:
+            break;
+    }
+    return object.AddComponent<EnemyHearing>();
+}
+
+void AddPerception(const PerceptionKind& kind, engine::GameObject& object) {
+    if (engine::Transform* detection = object.transform().Find(kDetectionChild)) {
+        engine::GameObject& go = detection->gameObject();
+        if (go.GetComponent<PlayerDetection>() == nullptr) go.AddComponent<PlayerDetection>();
+    }
+    if (engine::Transform* hearing = object.transform().Find(kHearingChild)) {
+        engine::GameObject& go = hearing->gameObject();
+        if (go.GetComponent<EnemyHearing>() == nullptr) {
+            // Creation reads only the two times, which keep their defaults; the power-up is
+            // read whenever a noise is polled.
+            EnemyHearing* ears = AddHearing(go, kind.hearing);
+            ears->hearingPowerUp =
+                engine::Assets::Get<BaseArchitecture::Variables::Int>(kHearingPowerUp);
+        }
+    }
+    if (kind.melee && object.GetComponent<MeleeAttackWeapon>() == nullptr) {
+        object.AddComponent<MeleeAttackWeapon>()->damageAmount = kScoutMeleeDamage;
+    }
+}
+
+}  // namespace
+
+void RegisterPerceptionBehaviours() {
+    for (const PerceptionKind& kind : kKinds) {
+        levels::PrefabRegistry::AddBehaviour(
+            kind.kind, [&kind](engine::GameObject& object, const levels::LevelPlacement&) {
+                AddPerception(kind, object);
+            });
+    }
+}
+
+}  // namespace game::ai

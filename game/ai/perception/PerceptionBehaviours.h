@@ -1,0 +1,15 @@
+// Wiring of perception into the level's enemy kinds: the detection and hearing components on
+// the "Detection" and "Hearing" trigger children, and the scout's melee weapon.
+#pragma once
+
+namespace game::ai {
+
+/// Adds, for the level kinds "butler", "scout" and "swarmer", a PlayerDetection on the
+/// "Detection" child and the kind's hearing (EnemyHearing, ScoutHearing, SwarmerHearing, given
+/// the shared "hearingPowerUp") on the "Hearing" child; scouts also get a MeleeAttackWeapon.
+/// Call after RegisterEnemyBehaviours, so the enemy exists when these are created. Safe to call
+/// more than once: a child that already has its component (a kind's own hearing included) is
+/// left alone.
+void RegisterPerceptionBehaviours();
+
+}  // namespace game::ai
