@@ -329,11 +329,17 @@ bool Enemy::CanSeePlayer(engine::Transform* playerTransform, const engine::Vecto
         length > engine::Vector3::kEpsilon ? toAim / length : engine::Vector3::zero;
 
     const float range = Characteristics().visionRayLength;
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, direction, hit, range, playerLayer)) return false;
+    // The ray starts at the enemy's feet, on its own capsule; its own colliders are not
+    // what it sees, or a walking enemy (whose body trails its transform until the next
+    // physics step) would "see" itself through every wall.
+    engine::Physics::RaycastAll(origin, direction, sightHits_, range, playerLayer);
     engine::Physics::DrawRay(origin, direction * range, engine::Color::red);
-    const engine::GameObject& first = hit.collider->gameObject();
-    return first.CompareTag(kPlayerTag) || first.CompareTag(kEnemyTag);
+    for (const engine::RaycastHit& hit : sightHits_) {
+        const engine::GameObject& first = hit.collider->gameObject();
+        if (first.transform().IsChildOf(transform())) continue;
+        return first.CompareTag(kPlayerTag) || first.CompareTag(kEnemyTag);
+    }
+    return false;
 }
 
 // --- effects ----------------------------------------------------------------------------------

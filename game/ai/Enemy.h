@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/StaticEvent.h"
@@ -184,6 +185,9 @@ protected:
     /// The detection routine for the collider that entered the detection trigger.
     engine::Routine SpotPlayer(engine::Handle<engine::Collider> other);
     engine::Transform* PlayerTransform() const;
+
+private:
+    std::vector<engine::RaycastHit> sightHits_;  // reused by every sight test
 };
 
 }  // namespace game

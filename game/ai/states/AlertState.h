@@ -1,5 +1,4 @@
 // The short alert pause before a chase.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -19,9 +18,11 @@ public:
           baseEnemy(enemy),
           alertDuration(alertDuration) {}
 
-    void Enter() override {}
+    void Enter() override;
+    /// The alert neither moves nor stops the agent.
     void Exit() override {}
-    void Execute() override {}
+    /// Starts the chase at `TargetToChase` once `alertDuration` of frame time has passed.
+    void Execute() override;
 
     /// What the chase after the alert runs at.
     engine::Handle<engine::Transform> TargetToChase;

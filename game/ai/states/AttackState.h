@@ -1,6 +1,8 @@
-// The close-range melee attack loop.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+// The close-range melee attack loop. It deals no damage itself: events in the "Attack"
+// animation drive the melee weapon.
 #pragma once
+
+#include <algorithm>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -14,19 +16,23 @@ class Enemy;
 
 class AttackState : public IState {
 public:
+    /// The cooldown is at least 0.1 s.
     AttackState(engine::Animator* animator, engine::Transform* playerTarget, float attackCooldown,
                 float distancethreshold, Enemy* enemy)
         : animator(animator),
           playerTarget(playerTarget),
-          attackCooldown(attackCooldown),
+          attackCooldown(std::max(attackCooldown, 0.1f)),
+          elapsedTime(this->attackCooldown),
           distancethreshold(distancethreshold),
           baseEnemy(enemy) {}
 
     static inline engine::StaticEvent<engine::GameObject*> OnAttackState;
 
-    void Enter() override {}
+    void Enter() override;
     void Exit() override {}
-    void Execute() override {}
+    /// Faces the player, falls back to a chase when the player is out of range, and restarts
+    /// the attack animation every `attackCooldown` seconds in range.
+    void Execute() override;
 
     engine::Handle<engine::Animator> animator;
     engine::Handle<engine::Transform> playerTarget;
@@ -34,6 +40,10 @@ public:
     float elapsedTime = 0.0f;
     float distancethreshold;
     Enemy* baseEnemy;
+
+private:
+    /// Turns the enemy at once to look at the player along the ground.
+    void FacePlayer();
 };
 
 }  // namespace game

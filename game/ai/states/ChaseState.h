@@ -1,13 +1,12 @@
 // Running after a target: the player, a noise or the enemy that sounded the siren.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/StaticEvent.h"
 #include "engine/core/Vector3.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -21,23 +20,16 @@ class ChaseState : public IState {
 public:
     static constexpr float CheckInterval = 0.15f;
 
+    /// Sets the agent's angular speed to `chaseRotationSpeed` once, for every state after.
     ChaseState(engine::Animator* animator, engine::NavMeshAgent* agent,
                engine::Transform* playerTarget, float runSpeed, float stoppingDistance,
-               float chaseRotationSpeed, Enemy* enemy, std::string chaseStateAnimClipName)
-        : PlayerTarget(playerTarget),
-          animator(animator),
-          agent(agent),
-          baseEnemy(enemy),
-          runSpeed(runSpeed),
-          stoppingDistance(stoppingDistance),
-          chaseRotationSpeed(chaseRotationSpeed),
-          chaseStateAnimClipName(std::move(chaseStateAnimClipName)) {}
+               float chaseRotationSpeed, Enemy* enemy, std::string chaseStateAnimClipName);
 
     /// (enemy object, started): raised when a chase starts and when it ends.
     static inline engine::StaticEvent<engine::GameObject*, bool> OnAnyEnemyChaseState;
 
-    void Enter() override {}
-    void Exit() override {}
+    void Enter() override;
+    void Exit() override;
     void Execute() override {}
 
     /// The thing being chased.
@@ -46,10 +38,19 @@ public:
     engine::Handle<engine::NavMeshAgent> agent;
     Enemy* baseEnemy;
     float runSpeed;
+    /// Within this remaining path distance the chase turns into an attack.
     float stoppingDistance;
     float chaseRotationSpeed;
     std::string chaseStateAnimClipName;
+    /// Where the target was at the last successful sight check.
     engine::Vector3 lastKnownPlayerPos;
+    engine::WaitForSeconds intervalWait{CheckInterval};
+    engine::Coroutine chaseRoutine;
+
+private:
+    /// Every check interval: lost sight → last known position; else refresh the destination,
+    /// and attack once within `stoppingDistance`.
+    engine::Routine ChaseRoutine();
 };
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// Dying: the death animation, then the enemy disappears.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+// Dying: the death animation, then the enemy disappears. The death is announced on entry
+// through OnEnemyDied: that is where respawning takes the enemy over.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -28,9 +28,12 @@ public:
         OnEnemyDied.Invoke(go, enemy);
     }
 
-    void Enter() override {}
-    void Exit() override {}
-    void Execute() override {}
+    /// Announces the death, then stops and switches off the agent.
+    void Enter() override;
+    /// The soul effect, then the enemy object is deactivated.
+    void Exit() override;
+    /// After `destroyDelay` leaves the last state for good (no state, not through SetState).
+    void Execute() override;
 
     engine::Handle<engine::Animator> animator;
     float destroyDelay;

@@ -1,5 +1,5 @@
-// The reaction to a hit. The state machine re-enters it even when it is already current.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+// The reaction to a hit. The state machine re-enters it even when it is already current, so
+// every hit restarts the animation, the particle and the timer.
 #pragma once
 
 #include <algorithm>
@@ -17,14 +17,16 @@ class Enemy;
 
 class HitState : public IState {
 public:
+    /// The cooldown is at least 0.01 s.
     HitState(engine::Animator* animator, float hitCooldown, Enemy* enemy)
         : animator(animator), baseEnemy(enemy), cooldown(std::max(hitCooldown, 0.01f)) {}
 
     static inline engine::StaticEvent<engine::GameObject*> OnAnyEnemyHit;
 
-    void Enter() override {}
-    void Exit() override {}
-    void Execute() override {}
+    void Enter() override;
+    void Exit() override;
+    /// Requests the stun once `cooldown` of frame time has passed since the last hit.
+    void Execute() override;
 
     /// Animator state of the current hit reaction; the enemy sets it before each hit.
     std::string hitClipName = "Hit";

@@ -1,5 +1,4 @@
-// Walking to the player's position and on to random points.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+// Walking to the player's position and, once the loot target is met, on to one random point.
 #pragma once
 
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Vector3.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/ai/IState.h"
@@ -19,6 +19,8 @@ class Enemy;
 
 class HuntState : public IState {
 public:
+    static constexpr float CheckInterval = 0.15f;
+
     /// `huntPoints` is the enemy's own list, shared, not copied.
     HuntState(engine::Animator* animator, engine::NavMeshAgent* agent,
               engine::Transform* playerTarget, float speed,
@@ -32,8 +34,8 @@ public:
           huntPoints(huntPoints),
           IsLevelTargetMeet(std::move(isLevelTargetMeet)) {}
 
-    void Enter() override {}
-    void Exit() override {}
+    void Enter() override;
+    void Exit() override;
     void Execute() override {}
 
     engine::Handle<engine::Transform> PlayerTarget;
@@ -45,6 +47,13 @@ public:
     std::shared_ptr<BaseArchitecture::Variables::Bool> IsLevelTargetMeet;
     engine::Vector3 targetPosition;
     float arriveThreshold = 0.2f;
+    engine::WaitForSeconds intervalWait{CheckInterval};
+    engine::Coroutine huntRoutine;
+
+private:
+    /// Every check interval: on the first arrival with the loot target met, on to a random
+    /// point; on any other arrival, search.
+    engine::Routine HuntRoutine();
 };
 
 }  // namespace game

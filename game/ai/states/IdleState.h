@@ -1,5 +1,4 @@
 // Standing still before the next patrol leg.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -19,9 +18,11 @@ public:
 
     static inline engine::StaticEvent<engine::GameObject*> OnAnyEnemyIdle;
 
-    void Enter() override {}
+    /// Restarts the idle timer: leaving idle early and coming back waits the full time again.
+    void Enter() override;
     void Exit() override {}
-    void Execute() override {}
+    /// Requests a patrol once `idleDuration` of frame time has passed.
+    void Execute() override;
 
     engine::Handle<engine::Animator> animator;
     Enemy* baseEnemy;

@@ -1,10 +1,10 @@
-// Walking to where the chase target was last seen.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+// Walking to where the chase target was last seen, keeping the chase's animation and speed.
 #pragma once
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/StaticEvent.h"
 #include "engine/core/Vector3.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -17,6 +17,7 @@ class Enemy;
 class LastKnownPosState : public IState {
 public:
     static constexpr float ArriveThreshold = 0.5f;
+    static constexpr float CheckInterval = 0.15f;
 
     LastKnownPosState(engine::Animator* animator, engine::NavMeshAgent* agent,
                       const engine::Vector3& lastKnownPos, engine::Transform* playerTarget,
@@ -29,8 +30,9 @@ public:
 
     static inline engine::StaticEvent<engine::GameObject*> OnAnyEnemyLastKnownPos;
 
-    void Enter() override {}
-    void Exit() override {}
+    /// Goes idle at once when the agent is absent or off the mesh.
+    void Enter() override;
+    void Exit() override;
     void Execute() override {}
 
     engine::Handle<engine::Transform> PlayerTarget;
@@ -38,6 +40,12 @@ public:
     engine::Handle<engine::NavMeshAgent> agent;
     Enemy* baseEnemy;
     engine::Handle<engine::Animator> animator;
+    engine::Coroutine moveRoutine;
+    engine::WaitForSeconds intervalWait{CheckInterval};
+
+private:
+    /// Every check interval: chase on sight, else search on arrival.
+    engine::Routine MoveRoutine();
 };
 
 }  // namespace game

@@ -1,5 +1,4 @@
-// Walking between the enemy's patrol points.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+// Walking between the enemy's patrol points: each leg goes to a random point, then idles.
 #pragma once
 
 #include <string>
@@ -9,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/StaticEvent.h"
 #include "engine/core/Vector3.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -20,21 +20,18 @@ class Enemy;
 
 class PatrolState : public IState {
 public:
+    static constexpr float CheckInterval = 0.15f;
+
     /// `points` is the enemy's own list, shared, not copied: it must outlive the state.
     PatrolState(engine::Animator* animator, engine::NavMeshAgent* agent,
                 const std::vector<engine::Vector3>& points, float walkSpeed, Enemy* enemy,
-                std::string patrolStateAnimClipName)
-        : animator(animator),
-          agent(agent),
-          baseEnemy(enemy),
-          patrolPoints(points),
-          walkSpeed(walkSpeed),
-          patrolStateAnimClipName(std::move(patrolStateAnimClipName)) {}
+                std::string patrolStateAnimClipName);
 
     static inline engine::StaticEvent<engine::GameObject*> OnAnyEnemyPatrolState;
 
-    void Enter() override {}
-    void Exit() override {}
+    /// Picks a random point (the current one may come again) and walks there.
+    void Enter() override;
+    void Exit() override;
     void Execute() override {}
 
     engine::Handle<engine::Animator> animator;
@@ -44,7 +41,14 @@ public:
     int currentIndex = 0;
     float walkSpeed;
     float stoppingThreshold = 0.1f;
+    engine::WaitForSeconds intervalWait{CheckInterval};
     std::string patrolStateAnimClipName;
+    engine::Coroutine patrolRoutine;
+
+private:
+    int RandomIndex() const;
+    /// Every check interval: on arrival, stop and go idle.
+    engine::Routine PatrolRoutine();
 };
 
 }  // namespace game

@@ -1,5 +1,4 @@
 // Looking around on the spot for a target that was lost.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
 #pragma once
 
 #include <memory>
@@ -8,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/StaticEvent.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/ai/IState.h"
@@ -19,6 +19,8 @@ class Enemy;
 
 class SearchState : public IState {
 public:
+    static constexpr float CheckInterval = 0.15f;
+
     SearchState(engine::Animator* animator, engine::NavMeshAgent* agent,
                 engine::Transform* playerTarget,
                 std::shared_ptr<BaseArchitecture::Variables::Bool> isLevelTargetMeet, Enemy* enemy,
@@ -32,17 +34,26 @@ public:
 
     static inline engine::StaticEvent<engine::GameObject*> OnAnyEnemySearchState;
 
-    void Enter() override {}
-    void Exit() override {}
+    /// Stops the agent, plays the search animation and sound and starts the sight checks.
+    void Enter() override;
+    void Exit() override;
     void Execute() override {}
 
     /// What the search looks for; the enemy points it at its chase target.
     engine::Handle<engine::Transform> PlayerTarget;
+    /// Kept for the kinds; the search itself does not read it.
     std::shared_ptr<BaseArchitecture::Variables::Bool> IsLevelTargetMeet;
     engine::Handle<engine::Animator> animator;
     engine::Handle<engine::NavMeshAgent> agent;
     Enemy* baseEnemy;
     float searchDuration;
+    engine::Coroutine searchRoutine;
+    engine::WaitForSeconds intervalWait{CheckInterval};
+
+private:
+    /// Every check interval: chase on sight, else give up once the checks add up to
+    /// `searchDuration`. Sight wins over the timeout at the same check.
+    engine::Routine SearchRoutine();
 };
 
 }  // namespace game

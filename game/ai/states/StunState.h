@@ -1,5 +1,4 @@
-// The stagger that follows a hit.
-// Placeholder body: it holds what the enemy hands it; its behaviour is still to be written.
+// The stagger that follows a hit; a scout vanishes as it leaves it.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +17,7 @@ class Enemy;
 
 class StunState : public IState {
 public:
-    /// `onRelax` runs on the first entry only; may be empty.
+    /// `onRelax` runs on the first entry only; may be empty. The cooldown is at least 0.01 s.
     StunState(engine::Animator* animator, float relaxCooldown, std::function<void()> onRelax,
               Enemy* enemy)
         : animator(animator),
@@ -28,15 +27,20 @@ public:
 
     static inline engine::StaticEvent<engine::GameObject*> OnEnemyRelaxState;
 
-    void Enter() override {}
-    void Exit() override {}
-    void Execute() override {}
+    void Enter() override;
+    /// A scout disappears here, whatever state comes next.
+    void Exit() override;
+    /// Requests a patrol once `relaxCooldown` of frame time has passed.
+    void Execute() override;
 
     engine::Handle<engine::Animator> animator;
     Enemy* baseEnemy;
     float relaxCooldown;
     float elapsedTime = 0.0f;
     std::function<void()> onRelax;
+
+private:
+    bool entered = false;
 };
 
 }  // namespace game

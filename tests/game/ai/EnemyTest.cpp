@@ -137,6 +137,18 @@ TEST_F(EnemyTest, SightTable) {
     }
 }
 
+TEST_F(EnemyTest, AWalkingEnemyDoesNotSeeItselfThroughAWall) {
+    Parts e = MakeEnemy(Vector3::zero);
+    player->transform().SetPosition(Vector3(0, 0, 6));
+    engine::GameObject* wall = world.Create("Wall");
+    wall->AddComponent<engine::BoxCollider>(Vector3::zero, Vector3(4, 3, 0.2f));
+    wall->transform().SetPosition(Vector3(0, 1.0f, 3.0f));
+    engine::Physics::SyncTransforms();
+    // Moved since the last physics step: the body still stands where the transform was.
+    e.object()->transform().SetPosition(Vector3(0, 0, -0.3f));
+    EXPECT_FALSE(e.enemy->CanSeePlayer(&player->transform(), e.object()->transform().position()));
+}
+
 TEST_F(EnemyTest, SightCountsAnotherEnemyButNotAnUntaggedCollider) {
     Parts e = MakeEnemy(Vector3::zero, "Looker");
     Parts other = MakeEnemy(Vector3(3, 0, 0), "Other");
@@ -171,9 +183,10 @@ TEST_F(EnemyTest, LeavingTheTriggerDuringTheAlertStopsTheRoutine) {
     auto* playerBody = player->GetComponent<engine::Collider>();
 
     e.enemy->PlayerSpoted(*playerBody);
+    // The alert state chases on its own timer; held off here, only the routine could chase.
+    e.enemy->alertState->alertDuration = 100.0f;
     e.enemy->TriggerExited(*playerBody);
     world.Advance(tuning->alertDuration + 0.5);
-    // The placeholder alert state does not chase by itself, so only the routine could have.
     EXPECT_TRUE(e.enemy->IsInState<AlertState>());
 }
 

@@ -1,0 +1,45 @@
+// Attack: range is measured to the player even when the chase ran at something else, so an
+// enemy standing at a far-off siren source alternates between chase and attack.
+#include "game/ai/states/AttackState.h"
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Time.h"
+#include "engine/core/Vector3.h"
+#include "game/ai/Enemy.h"
+
+namespace game {
+
+void AttackState::FacePlayer() {
+    engine::Transform* player = playerTarget.Get();
+    if (player == nullptr || baseEnemy == nullptr) return;
+    engine::Transform& self = baseEnemy->transform();
+    const engine::Vector3 d = player->position() - self.position();
+    if (d.x * d.x + d.z * d.z > 0.001f) {
+        self.SetRotation(engine::Quaternion::LookRotation(engine::Vector3(d.x, 0.0f, d.z)));
+    }
+}
+
+void AttackState::Enter() {
+    FacePlayer();
+    if (engine::Animator* a = animator.Get()) a->CrossFade("Attack", 0.1f);
+    elapsedTime = 0.0f;
+    if (baseEnemy != nullptr) OnAttackState.Invoke(&baseEnemy->gameObject());
+}
+
+void AttackState::Execute() {
+    FacePlayer();
+    engine::Transform* player = playerTarget.Get();
+    if (player != nullptr && baseEnemy != nullptr &&
+        engine::Vector3::Distance(baseEnemy->transform().position(), player->position()) >
+            distancethreshold) {
+        baseEnemy->SetState(States::Chase);
+        return;
+    }
+    elapsedTime += engine::Time::deltaTime();
+    if (elapsedTime >= attackCooldown) {
+        if (engine::Animator* a = animator.Get()) a->CrossFade("Attack", 0.1f);
+        elapsedTime = 0.0f;
+    }
+}
+
+}  // namespace game
