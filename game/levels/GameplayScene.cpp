@@ -2,9 +2,11 @@
 #include "game/levels/GameplayScene.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/EconomySetup.h"
 #include "game/interaction/InteractionBehaviours.h"
 #include "game/player/MovementController.h"
+#include "game/player/health/PlayerHealthSetup.h"
 #include "game/player/PlayerRig.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -59,7 +61,10 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     game::interaction::AttachInteractor(*cameraObject);
     auto* movement = game::player::BuildPlayerRig(*player, cameraObject->transform());
-    game::player::BuildPlayerControls(*movement);
+    engine::GameObject* controls = game::player::BuildPlayerControls(*movement);
+    // The health bar and damage flash share the controls' canvas until the HUD has its own.
+    game::player::AttachPlayerHealth(*player,
+                                     static_cast<engine::RectTransform&>(controls->transform()));
     player->SetActive(false);
 
     GameObject::Create("HUD");
