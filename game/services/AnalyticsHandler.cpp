@@ -1,31 +1,17 @@
 // Writing analytics events as JSON lines.
 #include "game/services/AnalyticsHandler.h"
 
-#include <exception>
-#include <fstream>
 #include <string>
 
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "game/services/JsonLinesLog.h"
 
 namespace game {
 namespace {
 
 void Append(const engine::Json& event) {
-    std::filesystem::path path;
-    try {
-        path = AnalyticsHandler::LogPath();
-    } catch (const std::exception& e) {
-        engine::Log::Warning("Analytics: no state folder, event dropped: {}", e.what());
-        return;
-    }
-    // Opened per event: events are rare, and the folder may change between runs of a test
-    // binary (--data-dir), so nothing is cached.
-    std::ofstream out(path, std::ios::app);
-    out << event.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) engine::Log::Warning("Analytics: could not write {}", path.string());
+    JsonLinesLog::Append("Analytics", AnalyticsHandler::FileName, event);
 }
 
 }  // namespace
@@ -74,8 +60,35 @@ std::string_view ToString(AnalyticsAdType type) {
     return "Undefined";
 }
 
+std::string_view ToString(AnalyticsResourceFlowType flowType) {
+    switch (flowType) {
+        case AnalyticsResourceFlowType::Source:
+            return "Source";
+        case AnalyticsResourceFlowType::Sink:
+            return "Sink";
+    }
+    return "Undefined";
+}
+
 std::filesystem::path AnalyticsHandler::LogPath() {
-    return engine::Paths::StateDir() / std::string(FileName);
+    return JsonLinesLog::PathOf(FileName);
+}
+
+void AnalyticsHandler::Awake() {
+    Initialize();
+}
+
+void AnalyticsHandler::Initialize() {
+    Append({{"event", "init"}});
+    engine::Log::Info("GA:Init called");
+    // The local service has no remote configuration: what it holds is final as soon as it is
+    // initialised, so the update notice follows at once.
+    OnRemoteConfigsUpdated();
+}
+
+void AnalyticsHandler::OnRemoteConfigsUpdated() {
+    engine::Log::Info("GA:Remote configs loaded");
+    OnAnalyticsConfigsLoaded_Event.Invoke();
 }
 
 void AnalyticsHandler::LogDesignEvent(std::string_view eventName) {
@@ -96,6 +109,44 @@ void AnalyticsHandler::LogAdEvent(AnalyticsAdAction action, AnalyticsAdType type
             {"adType", ToString(type)},
             {"network", adNetworkName},
             {"placement", placement}});
+}
+
+void AnalyticsHandler::LogAdEvent(AnalyticsAdAction action, AnalyticsAdType type,
+                                  std::string_view placement, bool noAdReady) {
+    Append({{"event", "ad"},
+            {"action", ToString(action)},
+            {"adType", ToString(type)},
+            {"network", secondAdNetworkName},
+            {"placement", placement},
+            {"noAdReady", noAdReady}});
+}
+
+void AnalyticsHandler::LogResourceEvent(AnalyticsResourceFlowType flowType,
+                                        std::string_view currency, float amount,
+                                        std::string_view itemType, std::string_view itemId) {
+    Append({{"event", "resource"},
+            {"flowType", ToString(flowType)},
+            {"currency", currency},
+            {"amount", amount},
+            {"itemType", itemType},
+            {"itemId", itemId}});
+}
+
+void AnalyticsHandler::LogBusinessEvent(int amount, std::string_view itemType,
+                                        std::string_view itemId, std::string_view receipt,
+                                        std::string_view signature) {
+    Append({{"event", "business"},
+            {"currency", "USD"},
+            {"amount", amount},
+            {"itemType", itemType},
+            {"itemId", itemId},
+            {"cartType", "InAPP"},
+            {"hasReceipt", !receipt.empty()},
+            {"hasSignature", !signature.empty()}});
+}
+
+void AnalyticsHandler::Log(std::string_view log) {
+    engine::Log::Info(log);
 }
 
 }  // namespace game

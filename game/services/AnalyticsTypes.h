@@ -1,4 +1,5 @@
-// The analytics facade's event vocabularies: progression status, ad action and ad type, with
+// The analytics facade's event vocabularies: progression status, ad action, ad type and resource
+// flow, with
 // their names as the events carry them.
 #pragma once
 
@@ -17,9 +18,11 @@ enum class AnalyticsAdAction : std::int32_t {
     Loaded
 };
 enum class AnalyticsAdType : std::int32_t { Interstitial, RewardedVideo, Banner, AppOpen };
+enum class AnalyticsResourceFlowType : std::int32_t { Source, Sink };
 
 std::string_view ToString(AnalyticsProgressionStatus status);
 std::string_view ToString(AnalyticsAdAction action);
 std::string_view ToString(AnalyticsAdType type);
+std::string_view ToString(AnalyticsResourceFlowType flowType);
 
 }  // namespace game
