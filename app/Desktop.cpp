@@ -41,6 +41,7 @@
 #include "game/core/GameAssetTypes.h"
 #include "game/levels/GameplayScene.h"
 #include "game/levels/LevelManager.h"
+#include "game/screens/SplashScene.h"
 
 namespace app {
 
@@ -171,10 +172,12 @@ int RunDesktop(const DesktopOptions& o) {
             std::make_unique<engine::SdlMixerAudioBackend>());
     }
 
-    BootGame({o.contentDir, o.offline, o.seed});
+    BootGame({o.contentDir, o.offline, o.seed, false});
     const bool wantsLevel = o.viewer || o.level >= 0;
     std::string scene = o.scene;
-    if (scene.empty() || wantsLevel) scene = game::levels::GameplayScene::Name;
+    // A player starts at the splash; the viewer and --level go straight to a level.
+    if (wantsLevel) scene = game::levels::GameplayScene::Name;
+    if (scene.empty()) scene = game::screens::SplashScene::Name;
     if (!engine::SceneManager::HasScene(scene)) {
         std::cerr << "magpie: unknown scene '" << scene << "'\n";
         return 2;

@@ -14,7 +14,7 @@ void BootGame(const BootOptions& o) {
     if (!o.contentDir.empty()) engine::Resources::SetContentRoot(o.contentDir);
     engine::Application::SetOffline(o.offline);
     engine::Random::InitState(static_cast<std::uint32_t>(o.seed));
-    game::RegisterGame();
+    game::RegisterGame({o.headless});
     RegisterSandboxScene();
 }
 

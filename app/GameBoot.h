@@ -11,6 +11,7 @@ struct BootOptions {
     std::string contentDir;  // empty: the content/ folder found next to the binary
     bool offline = false;
     std::uint64_t seed = 1;
+    bool headless = false;
 };
 
 void BootGame(const BootOptions& options);

@@ -27,7 +27,7 @@ void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& o) {
 }
 
 int RunHeadless(const HeadlessOptions& o) {
-    BootGame({o.contentDir, o.offline, o.seed});
+    BootGame({o.contentDir, o.offline, o.seed, true});
     if (!engine::SceneManager::HasScene(o.scene)) {
         std::cerr << "magpie: unknown scene '" << o.scene << "'\n";
         return 2;

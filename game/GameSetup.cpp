@@ -8,10 +8,15 @@
 #include "game/interaction/InteractionBehaviours.h"
 #include "game/levels/GameplayScene.h"
 #include "game/player/MovementController.h"
+#include "game/screens/ScreenSetup.h"
+#include "game/screens/SplashScene.h"
+#include "game/services/PlatformServices.h"
+
+#include <optional>
 
 namespace game {
 
-void RegisterGame() {
+void RegisterGame(const GameOptions& options) {
     static bool registered = false;
     if (registered) return;
     registered = true;
@@ -24,6 +29,12 @@ void RegisterGame() {
     // The weapon's shoot-priority event joins here once the weapon exists.
     MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState, nullptr);
     levels::GameplayScene::Register();
+    screens::RegisterScreens();
+    // The splash waits for the consent flow; the platform services end it.
+    const std::optional<bool> answer = options.headless ? std::optional<bool>(false) : std::nullopt;
+    screens::SplashScene::SetConsentFlow([answer](engine::GameObject& gdprHandler) {
+        CreatePlatformServices({&gdprHandler, nullptr, answer});
+    });
 }
 
 }  // namespace game

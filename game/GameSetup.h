@@ -5,7 +5,12 @@
 
 namespace game {
 
+struct GameOptions {
+    /// No window and nobody to answer dialogs: consent forms answer "no" at once.
+    bool headless = false;
+};
+
 /// Idempotent: registering twice changes nothing.
-void RegisterGame();
+void RegisterGame(const GameOptions& options = {});
 
 }  // namespace game

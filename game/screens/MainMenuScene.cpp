@@ -1,0 +1,84 @@
+// Main menu scene builder.
+#include "game/screens/MainMenuScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "game/economy/EconomySetup.h"
+#include "game/screens/LoadingCanvas.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/ScreenWidgets.h"
+
+namespace game::screens {
+
+using engine::GameObject;
+using engine::RectTransform;
+
+namespace {
+
+/// Drawn above the menu and catching every touch while a scene loads.
+LoadingCanvas* BuildLoadingScreen() {
+    GameObject* canvas = MakeCanvas("LoadingScreen", 10);
+    engine::Transform& root = canvas->transform();
+    AddImage(*MakeFullRect("Background", root), {0.04f, 0.04f, 0.06f, 1.0f});
+    AddText(*MakeRect("Title", root, {0.5f, 0.5f}, {0, 80}, {1000, 120}), "Loading...", 80);
+    auto* loading = canvas->AddComponent<LoadingCanvas>();
+    loading->loadingBarImage =
+        MakeProgressBar("LoadingBar", root, {0.5f, 0.5f}, {0, -80}, {900, 40});
+    canvas->SetActive(false);
+    return loading;
+}
+
+}  // namespace
+
+void MainMenuScene::Register() {
+    engine::SceneManager::RegisterScene(Name, BuildIndex, &MainMenuScene::Build);
+}
+
+void MainMenuScene::Build(engine::Scene& /*scene*/) {
+    GameObject* canvas = MakeCanvas("MainMenuCanvas");
+    engine::Transform& root = canvas->transform();
+    AddImage(*MakeFullRect("Background", root), {0.1f, 0.12f, 0.18f, 1.0f})->raycastTarget = false;
+    AddText(*MakeRect("Title", root, {0.5f, 1.0f}, {0, -220}, {1400, 200}), "MAGPIE", 140);
+    engine::Text* version = AddText(*MakeRect("VersionText", root, {0, 0}, {160, 50}, {280, 60}),
+                                    "", 32, engine::TextAnchor::MiddleLeft);
+    engine::Text* coins = AddText(*MakeRect("CoinText", root, {1, 1}, {-180, -70}, {300, 80}), "",
+                                  56, engine::TextAnchor::MiddleRight);
+    engine::Button* play = MakeButton("PlayButton", root, {0.5f, 0.5f}, {0, -60}, {520, 160},
+                                      "PLAY", {0.2f, 0.65f, 0.3f, 1.0f});
+    engine::Button* settings = MakeButton("SettingButton", root, {1, 0}, {-140, 110}, {200, 120},
+                                          "SETTINGS", {0.35f, 0.35f, 0.45f, 1.0f});
+
+    // The settings panel's own contents come with the settings screen; this is its place.
+    RectTransform* panel = MakeFullRect("SettingPanel", root);
+    AddImage(*panel, {0.0f, 0.0f, 0.0f, 0.85f});
+    engine::Button* close = MakeButton("CloseButton", *panel, {0.5f, 0.5f}, {0, 0}, {420, 140},
+                                       "CLOSE", {0.5f, 0.25f, 0.25f, 1.0f});
+    engine::Handle<GameObject> panelHandle(&panel->gameObject());
+    close->onClick.AddListener([panelHandle] {
+        if (GameObject* p = panelHandle.Get()) p->SetActive(false);
+    });
+    panel->gameObject().SetActive(false);
+
+    LoadingCanvas* loading = BuildLoadingScreen();
+
+    // Filled while inactive: enabling writes the texts from these fields.
+    GameObject* menuObject = GameObject::Create("MainMenu");
+    menuObject->SetActive(false);
+    auto* menu = menuObject->AddComponent<MainMenu>();
+    menu->versionTxt = version;
+    menu->coinTxt = coins;
+    menu->settingPnl = &panel->gameObject();
+    menu->loadingScreen = loading;
+    menu->economyManager = economy::GetEconomyManager();
+    const engine::Handle<MainMenu> menuHandle(menu);
+    play->onClick.AddListener([menuHandle] {
+        if (MainMenu* m = menuHandle.Get()) m->OnPress_PlayBtn();
+    });
+    settings->onClick.AddListener([menuHandle] {
+        if (MainMenu* m = menuHandle.Get()) m->OnPress_SettingBtn();
+    });
+    menuObject->SetActive(true);
+}
+
+}  // namespace game::screens

@@ -1,0 +1,13 @@
+// Immediate reload of the active scene.
+#include "game/screens/RestartSceneDummy.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace game {
+
+void RestartSceneDummy::RestartSceneDummyFn() {
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex());
+}
+
+}  // namespace game
