@@ -131,6 +131,14 @@ TEST(GameplayScene, HeadlessRunLoadsTheLevelOfTheStoredProgress) {
     EXPECT_NE(r.err.find("loading level 3 of 6"), std::string::npos) << r.err;
 }
 
+TEST(AppStart, HeadlessSplashAnswersConsentAndReachesTheMainMenu) {
+    TempDir data;
+    const RunResult r =
+        RunMagpie({"--data-dir", data.str(), "--headless", "--scene", "Splash", "--frames", "600"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(LastLine(r.out).find("scene=MainMenu"), std::string::npos) << r.out;
+}
+
 TEST(GameplayScene, FreshInstallPlaysTheTutorialLevel) {
     TempDir data;
     const RunResult r =
