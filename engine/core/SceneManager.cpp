@@ -165,6 +165,9 @@ void SceneManager::ProcessPendingLoad() {
 
 void SceneManager::UnloadAll() {
     auto& s = S();
+    // Listeners belong to the world being torn down (they often capture its objects);
+    // registered scenes are the program's and stay.
+    s.loadedListeners.clear();
     s.pendingLoad.clear();
     s.asyncLoads.clear();
     if (s.active) s.active->DestroyAll();

@@ -60,7 +60,7 @@ public:
     template <class T>
     static T* FindObjectOfType(bool includeInactive = false);
 
-    /// Called once a new scene's builder has run.
+    /// Called once a new scene's builder has run, until EngineLoop::Shutdown.
     static void AddSceneLoadedListener(std::function<void(Scene&)> listener);
 
 private:

@@ -49,6 +49,19 @@ TEST_F(SceneTest, LoadReplacesObjectsAtEndOfFrameButKeepsSurvivors) {
     EXPECT_NE(GameObject::Find("Level"), nullptr);
 }
 
+TEST_F(SceneTest, LoadedListenersEndWithTheWorldButScenesStayRegistered) {
+    int calls = 0;
+    SceneManager::AddSceneLoadedListener([&](Scene&) { ++calls; });
+    SceneManager::LoadScene("Menu");
+    world.Step(1);
+    EXPECT_EQ(calls, 1);
+    EngineLoop::Shutdown();
+    SceneManager::LoadScene("Menu");
+    world.Step(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
+}
+
 TEST_F(SceneTest, UnknownSceneIsAnErrorAndChangesNothing) {
     SceneManager::LoadScene("Nowhere");
     world.Step(1);

@@ -64,15 +64,9 @@ protected:
         // A light stand-in: the real Gameplay scene builds every level from content.
         SceneManager::RegisterScene(levels::GameplayScene::Name, levels::GameplayScene::BuildIndex,
                                     [](engine::Scene&) { GameObject::Create("GameplayMarker"); });
-        // Scene-loaded listeners outlive a test, so one process-wide listener writes to
-        // whichever test is running.
-        static bool listening = false;
-        if (!listening) {
-            listening = true;
-            SceneManager::AddSceneLoadedListener([](engine::Scene& scene) {
-                if (currentLoads) currentLoads->push_back({scene.name(), engine::Time::time()});
-            });
-        }
+        SceneManager::AddSceneLoadedListener([](engine::Scene& scene) {
+            if (currentLoads) currentLoads->push_back({scene.name(), engine::Time::time()});
+        });
         currentLoads = &loads;
         screens::SplashScene::SetConsentFlow(nullptr);
     }
