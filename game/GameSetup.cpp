@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "game/ai/EnemyBehaviours.h"
 #include "game/ai/perception/PerceptionBehaviours.h"
+#include "game/ai/respawn/RespawnBehaviours.h"
 #include "game/ai/states/ChaseState.h"
 #include "game/core/GameAssetTypes.h"
 #include "game/interaction/InteractionBehaviours.h"
@@ -25,6 +26,7 @@ void RegisterGame(const GameOptions& options) {
     // Subsystems attach their components to level objects before any level is built.
     ai::RegisterEnemyBehaviours();
     ai::RegisterPerceptionBehaviours();  // after the enemies: it hangs senses on them
+    ai::RegisterRespawnBehaviours();
     interaction::RegisterInteractionBehaviours();
     // The weapon's shoot-priority event joins here once the weapon exists.
     MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState, nullptr);

@@ -1,0 +1,25 @@
+// The ghost's timer.
+#include "game/ai/respawn/GhostEnabler.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+void GhostEnabler::OnEnable() {
+    if (teacherGhost.Get() == nullptr) {
+        engine::Log::Warning("TeacherGhost reference is missing!");
+        return;
+    }
+    InvokeRepeating("EnableGhost", delayTime, delayTime, [this] { EnableGhost(); });
+}
+
+void GhostEnabler::OnDisable() {
+    CancelInvoke("EnableGhost");
+}
+
+void GhostEnabler::EnableGhost() {
+    if (engine::GameObject* ghost = teacherGhost.Get()) ghost->SetActive(true);
+}
+
+}  // namespace game
