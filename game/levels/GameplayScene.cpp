@@ -4,6 +4,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/EconomySetup.h"
+#include "game/hand/StretchHandRig.h"
 #include "game/interaction/InteractionBehaviours.h"
 #include "game/player/MovementController.h"
 #include "game/player/health/PlayerHealthSetup.h"
@@ -61,6 +62,7 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     game::interaction::AttachInteractor(*cameraObject);
     auto* movement = game::player::BuildPlayerRig(*player, cameraObject->transform());
+    game::hand::AttachStretchHand(*player, cameraObject->transform());
     engine::GameObject* controls = game::player::BuildPlayerControls(*movement);
     // The health bar and damage flash share the controls' canvas until the HUD has its own.
     game::player::AttachPlayerHealth(*player,
