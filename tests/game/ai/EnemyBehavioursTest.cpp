@@ -11,26 +11,13 @@
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/states/IdleState.h"
 #include "game/levels/PrefabRegistry.h"
+#include "tests/game/ai/ShippedContentTest.h"
 #include "tests/game/core/GameTestFixture.h"
 
 namespace game::test {
 namespace {
 
-class EnemyBehavioursTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::Resources::SetContentRoot({});
-        ai::RegisterEnemyAssetTypes();
-        errors = engine::Assets::LoadContent();
-        levels::PrefabRegistry::ClearBehaviours();
-    }
-    void TearDown() override {
-        levels::PrefabRegistry::ClearBehaviours();
-        GameTest::TearDown();
-    }
-    engine::ContentErrors errors;
-};
+using EnemyBehavioursTest = ShippedContentTest;
 
 TEST_F(EnemyBehavioursTest, ShippedTuningLoadsWithTheDefaults) {
     EXPECT_TRUE(errors.Empty()) << errors.ToString();

@@ -16,26 +16,13 @@
 #include "game/ai/perception/SwarmerHearing.h"
 #include "game/levels/PrefabRegistry.h"
 #include "game/persistence/variables/Int.h"
+#include "tests/game/ai/ShippedContentTest.h"
 #include "tests/game/core/GameTestFixture.h"
 
 namespace game::test {
 namespace {
 
-class PerceptionBehavioursTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::Resources::SetContentRoot({});
-        ai::RegisterEnemyAssetTypes();
-        errors = engine::Assets::LoadContent();
-        levels::PrefabRegistry::ClearBehaviours();
-    }
-    void TearDown() override {
-        levels::PrefabRegistry::ClearBehaviours();
-        GameTest::TearDown();
-    }
-    engine::ContentErrors errors;
-};
+using PerceptionBehavioursTest = ShippedContentTest;
 
 template <class T>
 std::size_t Count(const engine::GameObject& go) {

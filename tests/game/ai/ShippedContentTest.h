@@ -1,0 +1,30 @@
+// A game test over the shipped content, with no level behaviours registered: each test
+// registers the ones it checks.
+#pragma once
+
+#include "engine/core/Assets.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/Resources.h"
+#include "game/ai/EnemyBehaviours.h"
+#include "game/levels/PrefabRegistry.h"
+#include "tests/game/core/GameTestFixture.h"
+
+namespace game::test {
+
+class ShippedContentTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::Resources::SetContentRoot({});
+        ai::RegisterEnemyAssetTypes();
+        errors = engine::Assets::LoadContent();
+        levels::PrefabRegistry::ClearBehaviours();
+    }
+    void TearDown() override {
+        levels::PrefabRegistry::ClearBehaviours();
+        GameTest::TearDown();
+    }
+    engine::ContentErrors errors;
+};
+
+}  // namespace game::test
