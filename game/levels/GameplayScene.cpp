@@ -1,4 +1,5 @@
 // Gameplay scene builder.
+#include "game/sound/SoundManager.h"
 #include "game/levels/GameplayScene.h"
 
 #include "engine/camera/Camera.h"
@@ -44,6 +45,7 @@ void GameplayScene::Register() {
 }
 
 void GameplayScene::Build(engine::Scene& /*scene*/) {
+    SoundManager::CreateInstance();
     engine::ContentErrors errors;
     const auto files = ReadShippedLevels(errors);
     errors.LogAll();

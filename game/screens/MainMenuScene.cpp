@@ -1,4 +1,5 @@
 // Main menu scene builder.
+#include "game/sound/SoundManager.h"
 #include "game/screens/MainMenuScene.h"
 
 #include "engine/core/GameObject.h"
@@ -36,6 +37,7 @@ void MainMenuScene::Register() {
 }
 
 void MainMenuScene::Build(engine::Scene& /*scene*/) {
+    SoundManager::CreateInstance();
     GameObject* canvas = MakeCanvas("MainMenuCanvas");
     engine::Transform& root = canvas->transform();
     AddImage(*MakeFullRect("Background", root), {0.1f, 0.12f, 0.18f, 1.0f})->raycastTarget = false;

@@ -1,4 +1,5 @@
 // Splash scene builder and its consent hand-over.
+#include "game/sound/SoundManager.h"
 #include "game/screens/SplashScene.h"
 
 #include <utility>
@@ -38,6 +39,7 @@ void SplashScene::Register() {
 }
 
 void SplashScene::Build(engine::Scene& /*scene*/) {
+    SoundManager::CreateInstance();
     engine::GameObject* canvas = MakeCanvas("SplashCanvas");
     engine::Transform& root = canvas->transform();
     AddImage(*MakeFullRect("Background", root), {0.06f, 0.07f, 0.1f, 1.0f})->raycastTarget = false;
