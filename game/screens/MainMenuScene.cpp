@@ -1,5 +1,4 @@
 // Main menu scene builder.
-#include "game/sound/SoundManager.h"
 #include "game/screens/MainMenuScene.h"
 
 #include "engine/core/GameObject.h"
@@ -9,6 +8,7 @@
 #include "game/screens/LoadingCanvas.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/sound/SoundManager.h"
 
 namespace game::screens {
 

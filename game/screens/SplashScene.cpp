@@ -1,5 +1,4 @@
 // Splash scene builder and its consent hand-over.
-#include "game/sound/SoundManager.h"
 #include "game/screens/SplashScene.h"
 
 #include <utility>
@@ -8,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/screens/GDPRHandler.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/sound/SoundManager.h"
 
 namespace game::screens {
 

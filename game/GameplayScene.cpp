@@ -1,6 +1,5 @@
 // Gameplay scene builder.
-#include "game/sound/SoundManager.h"
-#include "game/levels/GameplayScene.h"
+#include "game/GameplayScene.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -16,13 +15,14 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CharacterController.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/IMetaDataLoader.h"
-#include "game/levels/LevelCatalogue.h"
+#include "game/LevelCatalogue.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelPrefabs.h"
+#include "game/sound/SoundManager.h"
 
 namespace game::levels {
 
