@@ -12,7 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "game/levels/GameplayScene.h"
+#include "game/GameplayScene.h"
 #include "game/services/ConsentDialog.h"
 #include "game/services/LocalConsentProvider.h"
 #include "game/services/PlatformServices.h"

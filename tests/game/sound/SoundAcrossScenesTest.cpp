@@ -14,7 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "game/levels/GameplayScene.h"
+#include "game/GameplayScene.h"
 #include "game/screens/ScreenSetup.h"
 #include "game/screens/SplashScene.h"
 #include "game/sound/SoundManager.h"
