@@ -1,0 +1,71 @@
+// Whole-game runs of the shipped binary, as a new user starts them: what the default start
+// reaches, what the enemies of the shipped levels do when the player stands still, and how the
+// command line answers mistakes.
+#include "tests/e2e/CliSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// A fresh data folder whose stored progress plays `level`.
+void StoreLevel(const TempDir& data, int level) {
+    ASSERT_EQ(RunMagpie({"--data-dir", data.str(), "prefs", "set", "Tutorial", "1", "--int"}).exitCode,
+              0);
+    ASSERT_EQ(RunMagpie({"--data-dir", data.str(), "prefs", "set", "LevelNo", std::to_string(level),
+                         "--int"})
+                  .exitCode,
+              0);
+}
+
+RunResult PlayGameplay(const TempDir& data, int frames) {
+    return RunMagpie(
+        {"--data-dir", data.str(), "--headless", "--scene", "Gameplay", "--frames", std::to_string(frames)});
+}
+
+TEST(GameRun, HeadlessStartsAtTheSplashAndTheMenuMusicIsAnswered) {
+    TempDir data;
+    const RunResult r = RunMagpie({"--data-dir", data.str(), "--headless", "--frames", "600"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(LastLine(r.out).find("scene=MainMenu"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Sound: music MainMenu playing"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("not found!"), std::string::npos) << r.err;
+}
+
+TEST(GameRun, EnemiesPatrollingPastLootAtRestAreNotAlerted) {
+    // Level 1: one butler whose patrol passes the shelves, and the player standing at the door.
+    TempDir data;
+    StoreLevel(data, 1);
+    const RunResult r = PlayGameplay(data, 3000);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GT(Count(r.err, "to PatrolState"), 0u) << r.err;
+    EXPECT_EQ(Count(r.err, "to AlertState"), 0u) << r.err;
+}
+
+TEST(GameRun, EnemiesOfTheBusiestLevelSettleInsteadOfFlippingStates) {
+    // Level 5: seven enemies whose patrols cross; 100 s with the player standing still.
+    TempDir data;
+    StoreLevel(data, 5);
+    const RunResult r = PlayGameplay(data, 6000);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    constexpr std::size_t kEnemies = 7;
+    constexpr std::size_t kSeconds = 100;
+    EXPECT_LT(Count(r.err, "State changed from"), kEnemies * kSeconds);
+}
+
+}  // namespace
+}  // namespace e2e
