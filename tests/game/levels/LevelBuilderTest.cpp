@@ -9,7 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/levels/GameplayScene.h"
+#include "game/GameplayScene.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelManager.h"

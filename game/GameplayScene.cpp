@@ -1,5 +1,5 @@
 // Gameplay scene builder.
-#include "game/levels/GameplayScene.h"
+#include "game/GameplayScene.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -16,9 +16,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CharacterController.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/IMetaDataLoader.h"
-#include "game/levels/LevelCatalogue.h"
+#include "game/LevelCatalogue.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelManager.h"
