@@ -14,8 +14,8 @@
 #include "game/ai/butler/ButlerAttackState.h"
 #include "game/ai/butler/ButlerHearing.h"
 #include "game/ai/butler/ButlerShootingHelper.h"
-#include "game/ai/butler/EnemyBullet.h"
-#include "game/ai/butler/ObjectsPooler.h"
+#include "game/combat/EnemyBullet.h"
+#include "game/combat/ObjectsPooler.h"
 #include "game/persistence/variables/Float.h"
 
 namespace game {

@@ -8,6 +8,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "game/ai/Enemy.h"
+#include "game/core/IEnemyShooter.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ class EnemyBullet;
 class ObjectsPooler;
 
 /// Fill the editor fields before the object is first activated.
-class ButlerEnemy : public Enemy {
+class ButlerEnemy : public Enemy, public IEnemyShooter {
 public:
     ButlerEnemy();
     ~ButlerEnemy() override;
@@ -50,6 +51,7 @@ public:
     void SetState(States states) override;
     bool CanSeePlayer(engine::Transform* playerTransform, const engine::Vector3& origin) override;
     void SetFaceRotation() override;
+    engine::Vector3 ShotDirection() const override { return shotDir; }
 
     /// Aims the next shot at `transform`, readies a bullet and opens the butler's eyes.
     void SetTargetHearing(engine::Transform* transform);

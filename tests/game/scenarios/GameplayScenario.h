@@ -19,7 +19,7 @@
 #include "game/ai/respawn/RespawnBehaviours.h"
 #include "game/ai/states/ChaseState.h"
 #include "game/interaction/InteractionBehaviours.h"
-#include "game/levels/GameplayScene.h"
+#include "game/GameplayScene.h"
 #include "game/levels/PrefabRegistry.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/player/LookArea.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/butler/ButlerAttackState.h"
-#include "game/ai/butler/EnemyBullet.h"
+#include "game/combat/EnemyBullet.h"
 #include "game/ai/states/HitState.h"
 #include "game/ai/states/IdleState.h"
 #include "game/ai/states/SearchState.h"
@@ -130,7 +130,7 @@ TEST_F(ButlerTest, TwoButlersShootAlongTheirOwnAim) {
     for (const auto& handle : pooler->enemybullets) {
         EnemyBullet* bullet = handle.Get();
         if (!bullet->gameObject().activeSelf()) continue;
-        const ButlerEnemy* shooter = bullet->butlerEnemy.Get();
+        const auto* shooter = dynamic_cast<const ButlerEnemy*>(bullet->butlerEnemy.Get());
         ASSERT_NE(shooter, nullptr);
         const engine::Vector3 v = bullet->GetComponent<engine::Rigidbody>()->velocity();
         EXPECT_NEAR((v.normalized() - shooter->shotDir).magnitude(), 0.0f, 1e-3f)
@@ -142,7 +142,7 @@ TEST_F(ButlerTest, TwoButlersShootAlongTheirOwnAim) {
 TEST_F(ButlerTest, PoolHandsOutIdleBulletsAndGrowsByOneWhenAllAreInUse) {
     const std::size_t start = pooler->enemybullets.size();
     ASSERT_GT(start, 0u);
-    EXPECT_EQ(pooler->bullets.size(), static_cast<std::size_t>(ai::ObjectsPoolerSettings{}.bulletsPoolAmount));
+    EXPECT_EQ(pooler->bullets.size(), static_cast<std::size_t>(combat::ObjectsPoolerSettings{}.bulletsPoolAmount));
     std::vector<EnemyBullet*> taken;
     for (std::size_t i = 0; i < start + 2; ++i) {
         EnemyBullet* b = pooler->GetEnemyBullet();

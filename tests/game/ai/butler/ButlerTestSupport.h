@@ -12,11 +12,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/ai/IHealth.h"
+#include "game/core/IHealth.h"
 #include "game/ai/butler/ButlerEnemy.h"
 #include "game/ai/butler/ButlerHearing.h"
-#include "game/ai/butler/ObjectsPooler.h"
-#include "game/ai/butler/ObjectsPoolerSetup.h"
+#include "game/combat/ObjectsPooler.h"
+#include "game/combat/ObjectsPoolerSetup.h"
 #include "game/persistence/variables/Float.h"
 #include "tests/game/ai/EnemyTestSupport.h"
 
@@ -45,7 +45,7 @@ protected:
         accuracy = engine::Assets::Create<BaseArchitecture::Variables::Float>("butlerAccuracy");
         probability =
             engine::Assets::Create<BaseArchitecture::Variables::Float>("butlerProbability");
-        pooler = ai::BuildObjectsPooler()->GetComponent<ObjectsPooler>();
+        pooler = combat::BuildObjectsPooler()->GetComponent<ObjectsPooler>();
     }
 
     struct Butler {

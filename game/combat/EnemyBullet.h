@@ -12,7 +12,7 @@ class Rigidbody;
 
 namespace game {
 
-class ButlerEnemy;
+class IEnemyShooter;
 
 class EnemyBullet : public engine::Component {
 public:
@@ -27,9 +27,10 @@ public:
     /// when the bullet goes off.
     engine::Handle<engine::ParticleSystem> hitParticleSystem;
     engine::Handle<engine::Rigidbody> rb;
-    /// Whose shot direction launches the bullet: the butler firing it, else the first butler
-    /// in the scene at creation.
-    engine::Handle<ButlerEnemy> butlerEnemy;
+    /// Whose shot direction launches the bullet (a component that is an IEnemyShooter): the
+    /// butler firing it, else the first shooter in the scene at creation.
+    engine::Handle<engine::Component> butlerEnemy;
+    IEnemyShooter* Shooter() const;
 
     void OnCollisionEnter(const engine::Collision& collision) override;
     std::string TypeName() const override { return "EnemyBullet"; }

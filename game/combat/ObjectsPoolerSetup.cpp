@@ -1,4 +1,4 @@
-#include "game/ai/butler/ObjectsPoolerSetup.h"
+#include "game/combat/ObjectsPoolerSetup.h"
 
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
@@ -7,11 +7,11 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render_model/MeshRenderer.h"
 #include "engine/render_model/ParticleSystem.h"
-#include "game/ai/butler/EnemyBullet.h"
-#include "game/ai/butler/ObjectsPooler.h"
-#include "game/player/weapon/Bullet.h"
+#include "game/combat/EnemyBullet.h"
+#include "game/combat/ObjectsPooler.h"
+#include "game/combat/Bullet.h"
 
-namespace game::ai {
+namespace game::combat {
 
 namespace {
 
@@ -97,4 +97,4 @@ GameObject* BuildObjectsPooler(engine::Transform* parent, const ObjectsPoolerSet
     return go;
 }
 
-}  // namespace game::ai
+}  // namespace game::combat

@@ -1,4 +1,4 @@
-#include "game/player/weapon/Bullet.h"
+#include "game/combat/Bullet.h"
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render_model/ParticleSystem.h"
-#include "game/ai/IHealth.h"
+#include "game/core/IHealth.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/ai/butler/EnemyBullet.h"
+#include "game/combat/EnemyBullet.h"
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/GameObject.h"
@@ -7,10 +7,25 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render_model/ParticleSystem.h"
-#include "game/ai/IHealth.h"
-#include "game/ai/butler/ButlerEnemy.h"
+#include "game/core/IHealth.h"
+#include "game/core/IEnemyShooter.h"
 
 namespace game {
+
+namespace {
+
+engine::Component* FirstShooterInScene() {
+    engine::Component* found = nullptr;
+    engine::SceneManager::ForEachLoadedObject([&found](engine::GameObject& go) {
+        if (found != nullptr) return;
+        if (auto* shooter = go.GetComponent<IEnemyShooter>()) {
+            found = dynamic_cast<engine::Component*>(shooter);
+        }
+    });
+    return found;
+}
+
+}  // namespace
 
 void EnemyBullet::OnCloned(const engine::CloneMap& map) {
     hitParticleSystem = map.Remap(hitParticleSystem);
@@ -22,7 +37,11 @@ void EnemyBullet::Awake() {
     if (engine::ParticleSystem* effect = hitParticleSystem.Get()) {
         effect->transform().SetParent(transform().parent(), true);
     }
-    if (!butlerEnemy) butlerEnemy = engine::SceneManager::FindObjectOfType<ButlerEnemy>(true);
+    if (!butlerEnemy) butlerEnemy = FirstShooterInScene();
+}
+
+IEnemyShooter* EnemyBullet::Shooter() const {
+    return dynamic_cast<IEnemyShooter*>(butlerEnemy.Get());
 }
 
 void EnemyBullet::OnEnable() {
@@ -31,9 +50,9 @@ void EnemyBullet::OnEnable() {
         effect->Clear();
     }
     engine::Rigidbody* body = rb.Get();
-    const ButlerEnemy* butler = butlerEnemy.Get();
-    if (body != nullptr && butler != nullptr) {
-        body->AddForce(butler->shotDir * bulletSpeed, engine::ForceMode::Impulse);
+    const IEnemyShooter* shooter = Shooter();
+    if (body != nullptr && shooter != nullptr) {
+        body->AddForce(shooter->ShotDirection() * bulletSpeed, engine::ForceMode::Impulse);
     }
 }
 

@@ -7,7 +7,7 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-namespace game::ai {
+namespace game::combat {
 
 /// Pool sizes and bullet settings, the editor values of the shipped scene.
 struct ObjectsPoolerSettings {
@@ -24,4 +24,4 @@ struct ObjectsPoolerSettings {
 engine::GameObject* BuildObjectsPooler(engine::Transform* parent = nullptr,
                                        const ObjectsPoolerSettings& settings = {});
 
-}  // namespace game::ai
+}  // namespace game::combat

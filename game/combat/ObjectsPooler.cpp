@@ -1,9 +1,9 @@
-#include "game/ai/butler/ObjectsPooler.h"
+#include "game/combat/ObjectsPooler.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/ai/butler/EnemyBullet.h"
-#include "game/player/weapon/Bullet.h"
+#include "game/combat/EnemyBullet.h"
+#include "game/combat/Bullet.h"
 
 namespace game {
 
