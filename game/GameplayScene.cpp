@@ -23,6 +23,7 @@
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelPrefabs.h"
+#include "game/sound/SoundManager.h"
 
 namespace game::levels {
 
@@ -45,6 +46,7 @@ void GameplayScene::Register() {
 }
 
 void GameplayScene::Build(engine::Scene& /*scene*/) {
+    SoundManager::CreateInstance();
     engine::ContentErrors errors;
     const auto files = ReadShippedLevels(errors);
     errors.LogAll();
