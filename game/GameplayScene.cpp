@@ -3,6 +3,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/combat/ObjectsPoolerSetup.h"
 #include "game/economy/EconomySetup.h"
 #include "game/hand/StretchHandRig.h"
 #include "game/interaction/InteractionBehaviours.h"
@@ -72,6 +73,8 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     player->SetActive(false);
 
     GameObject::Create("HUD");
+    // The bullets of the player and the butlers; enemies and the weapon find it at creation.
+    game::combat::BuildObjectsPooler();
 
     GameObject* levelsRoot = GameObject::Create("Levels");
     GameObject* managerObject = GameObject::Create("LevelManager");
