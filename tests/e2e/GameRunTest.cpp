@@ -67,5 +67,63 @@ TEST(GameRun, EnemiesOfTheBusiestLevelSettleInsteadOfFlippingStates) {
     EXPECT_LT(Count(r.err, "State changed from"), kEnemies * kSeconds);
 }
 
+TEST(GameRun, TheEngineTestSceneIsOnlyThereWhenAskedFor) {
+    TempDir data;
+    const RunResult r =
+        RunMagpie({"--data-dir", data.str(), "--headless", "--scene", "Sandbox", "--frames", "30"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(LastLine(r.out).find("scene=Sandbox"), std::string::npos) << r.out;
+}
+
+TEST(GameRun, AFolderThatIsNotTheContentFolderIsRefused) {
+    TempDir data;
+    TempDir empty;
+    struct Case {
+        std::string content;
+        const char* says;
+    };
+    const Case cases[] = {
+        {empty.str(), "is not a content folder"},
+        {(empty.path() / "nowhere").string(), "does not exist"},
+        // The folder that holds content/, not content/ itself.
+        {MAGPIE_SOURCE_DIR, "takes the content folder itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const RunResult r = RunMagpie({"--data-dir", data.str(), "--headless", "--scene", "Gameplay",
+                                       "--frames", "10", "--content", c.content});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("frames="), std::string::npos) << r.out;
+    }
+    const RunResult help = RunMagpie({"--help"});
+    EXPECT_NE(help.out.find("The content folder itself"), std::string::npos) << help.out;
+}
+
+// The desktop's own flags are refused while the command line is read, before any window opens.
+TEST(GameRun, DesktopFlagsRefuseWhatTheGameCannotDo) {
+    if (RunMagpie({"--help"}).out.find("--screenshot") == std::string::npos) {
+        GTEST_SKIP() << "a build without the desktop front end";
+    }
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--level", "7"}, "from 0 (the tutorial) to 5"},
+        {{"--level", "6"}, "from 0 (the tutorial) to 5"},
+        {{"--level", "-1"}, "from 0 (the tutorial) to 5"},
+        {{"--level", "abc"}, "not 'abc'"},
+        {{"--screenshot", "out.jpg"}, "ending in .png"},
+        {{"--screenshot", "out"}, "ending in .png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const RunResult r = RunMagpie(c.args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace e2e
