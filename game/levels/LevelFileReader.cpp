@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/core/Resources.h"
+#include "engine/content/Resources.h"
 #include "game/levels/PrefabRegistry.h"
 
 namespace game::levels {

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/system/Log.h"
+#include "engine/system/Paths.h"
 
 namespace game {
 

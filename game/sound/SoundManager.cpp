@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
+#include "engine/system/Log.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Transform.h"
 #include "game/persistence/PreferenceHandler.h"
 
 namespace game {
