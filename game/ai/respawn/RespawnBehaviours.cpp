@@ -3,8 +3,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/objects/GameObject.h"
 #include "engine/render_model/MeshRenderer.h"
 #include "game/ai/respawn/EnemyRespawner.h"
 #include "game/ai/respawn/GhostEnabler.h"

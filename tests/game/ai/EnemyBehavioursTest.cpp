@@ -9,7 +9,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Resources.h"
+#include "engine/content/Resources.h"
 #include "engine/physics/Collider.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
@@ -20,7 +20,7 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/sound/SoundManager.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/levels/PrefabRegistry.h"
 #include "tests/game/ai/ShippedContentTest.h"
