@@ -2,7 +2,7 @@
 // engine's cost against Bullet's own. Not for game code.
 #pragma once
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 
 #include <cstdint>
 

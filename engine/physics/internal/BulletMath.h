@@ -1,8 +1,8 @@
 // Internal to engine/physics: conversions between engine and Bullet vectors and rotations.
 #pragma once
 
-#include "engine/core/Quaternion.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btVector3.h>

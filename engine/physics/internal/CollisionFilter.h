@@ -3,7 +3,7 @@
 // rule can be checked on plain descriptions.
 #pragma once
 
-#include "engine/core/Object.h"
+#include "engine/objects/Object.h"
 
 #include <cstdint>
 #include <utility>

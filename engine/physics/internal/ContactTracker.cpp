@@ -2,12 +2,12 @@
 // delivers the enter and exit messages to both sides.
 #include "engine/physics/internal/ContactTracker.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/CollisionFilter.h"
 #include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/system/Log.h"
 
 #include <algorithm>
 #include <exception>

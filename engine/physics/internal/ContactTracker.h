@@ -3,7 +3,7 @@
 // delivery work on plain pair records, so they can be checked without a physics world.
 #pragma once
 
-#include "engine/core/Object.h"
+#include "engine/objects/Object.h"
 #include "engine/physics/Collision.h"
 
 #include <array>

@@ -2,14 +2,14 @@
 // in step, steps them, and hands the contacts to the tracker after each step.
 #include "engine/physics/internal/PhysicsWorld.h"
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/system/Log.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 // ContactTracker's. Includes Bullet headers, so nothing outside engine/physics may include it.
 #pragma once
 
-#include "engine/core/Object.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
+#include "engine/objects/Object.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/CollisionFilter.h"
 #include "engine/physics/internal/ContactTracker.h"

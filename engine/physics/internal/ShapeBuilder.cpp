@@ -1,14 +1,14 @@
 // Bullet shapes for each collider kind, sized by the transform's lossy scale.
 #include "engine/physics/internal/ShapeBuilder.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/system/Log.h"
 
 #include <algorithm>
 #include <cmath>

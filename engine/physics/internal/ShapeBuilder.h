@@ -2,7 +2,7 @@
 // nothing here touches a physics world, so shapes can be checked on their own.
 #pragma once
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 
 #include <btBulletCollisionCommon.h>
 

@@ -2,7 +2,7 @@
 // so that no physics world exists.
 #include "engine/physics/internal/ShapeBuilder.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
