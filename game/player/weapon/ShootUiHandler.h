@@ -3,8 +3,8 @@
 // whose meter refills step by step, unlocking as soon as one shot is back.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "engine/tween/Sequence.h"
 
 namespace engine {

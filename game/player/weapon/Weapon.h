@@ -3,11 +3,11 @@
 // While the shoot animation plays the body's walk and idle cross-fades wait (OnShootPriority).
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "engine/core/StaticEvent.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/events/StaticEvent.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "game/player/weapon/WeaponRig.h"
 
-#include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/objects/GameObject.h"
 #include "engine/render_model/MeshRenderer.h"
 #include "engine/render_model/ParticleSystem.h"
 #include "engine/ui/Image.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/butler/ButlerEnemy.h"
 #include "game/ai/states/DieState.h"
