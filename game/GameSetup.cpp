@@ -9,6 +9,7 @@
 #include "game/interaction/InteractionBehaviours.h"
 #include "game/GameplayScene.h"
 #include "game/player/MovementController.h"
+#include "game/player/weapon/Weapon.h"
 #include "game/screens/ScreenSetup.h"
 #include "game/screens/SplashScene.h"
 #include "game/services/PlatformServices.h"
@@ -28,8 +29,8 @@ void RegisterGame(const GameOptions& options) {
     ai::RegisterPerceptionBehaviours();  // after the enemies: it hangs senses on them
     ai::RegisterRespawnBehaviours();
     interaction::RegisterInteractionBehaviours();
-    // The weapon's shoot-priority event joins here once the weapon exists.
-    MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState, nullptr);
+    MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState,
+                                         &Weapon::OnShootPriority);
     levels::GameplayScene::Register();
     screens::RegisterScreens();
     // The splash waits for the consent flow; the platform services end it.
