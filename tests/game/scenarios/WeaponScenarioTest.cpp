@@ -41,7 +41,6 @@ TEST_F(WeaponScenario, FireButtonKillsAnEnemyThatRespawnsAtTheFarthestSpawnPoint
     world.Advance(0.5);
     EXPECT_FLOAT_EQ(butler->Health(), 100.0f - 50.0f) << "the first shot hit";
     world.Advance(1.5);
-    EXPECT_FLOAT_EQ(health->Health(), 90.0f) << "the butler answered the hit";
 
     Tap(player::kFireButtonName);  // still cooling down: nothing
     EXPECT_FLOAT_EQ(butler->Health(), 50.0f);
@@ -49,6 +48,9 @@ TEST_F(WeaponScenario, FireButtonKillsAnEnemyThatRespawnsAtTheFarthestSpawnPoint
     aimAtButler();
     Tap(player::kFireButtonName);
     world.Advance(0.5);
+    // It heard the shot, went on alert and came after the player: its one shot landed before
+    // it fell (loot at rest no longer alerts it earlier).
+    EXPECT_FLOAT_EQ(health->Health(), 90.0f) << "the butler answered the hit";
     EXPECT_EQ(deaths, 1);
     world.Advance(1.0);
     EXPECT_FALSE(butlerObject.activeSelf()) << "gone after its death";
