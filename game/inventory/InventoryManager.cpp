@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/interaction/InteractionSystemEvent.h"
 #include "game/interaction/InteractionTutorialEvents.h"

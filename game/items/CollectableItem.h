@@ -12,7 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/interaction/ICollectableTarget.h"
+#include "game/core/ICollectableTarget.h"
 
 namespace engine {
 class GameObject;

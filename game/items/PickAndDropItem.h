@@ -11,7 +11,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenHandle.h"
 #include "errand/Errand.h"
-#include "game/hand/IHandItem.h"
+#include "game/core/IHandItem.h"
 
 namespace engine {
 class BoxCollider;
