@@ -2,9 +2,9 @@
 // face above it, the glitch over the panel.
 #include "game/deposit/DepositBehaviours.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/objects/Transform.h"
 #include "engine/render_model/SpriteRenderer.h"
 #include "engine/render_model/TextMesh.h"
 #include "game/deposit/DepositMachine.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render_model/SpriteRenderer.h"
 #include "engine/render_model/TextMesh.h"

@@ -1,7 +1,7 @@
 // Reading the bag capacity asset from its content file.
 #include "game/inventory/BagCapacityManager.h"
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 
 namespace BaseArchitecture::Variables {
 class Int;

@@ -2,9 +2,9 @@
 // it was built (the catalogue is re-read each time a gameplay scene starts).
 #include "game/inventory/InventoryItemData.h"
 
-#include "engine/core/Assets.h"
-#include "engine/core/JsonFields.h"
-#include "engine/core/Log.h"
+#include "engine/content/Assets.h"
+#include "engine/content/JsonFields.h"
+#include "engine/system/Log.h"
 
 namespace game {
 

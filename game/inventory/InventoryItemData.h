@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 #include "game/persistence/ItemData.h"
 
 namespace game {

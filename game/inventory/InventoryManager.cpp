@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/objects/Transform.h"
 #include "engine/input/Input.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameEvents.h"

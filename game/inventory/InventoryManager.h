@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "errand/Errand.h"
 
 namespace BaseArchitecture::Variables {

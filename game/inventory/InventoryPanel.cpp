@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/CloneMap.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/CloneMap.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

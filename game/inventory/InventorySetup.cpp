@@ -2,8 +2,8 @@
 // inactive template row; the HUD shows the panel while the bag is open.
 #include "game/inventory/InventorySetup.h"
 
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
+#include "engine/content/Assets.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

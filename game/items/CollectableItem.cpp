@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Quaternion.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/Transform.h"
 #include "engine/render_model/Outline.h"
 #include "engine/render_model/TextMesh.h"
 #include "engine/tween/TweenShortcuts.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector3.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/core/ICollectableTarget.h"
 

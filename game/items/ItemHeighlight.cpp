@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
-#include "engine/core/Quaternion.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "engine/render_model/SpriteRenderer.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render_model/Outline.h"
 #include "engine/render_model/SpriteRenderer.h"

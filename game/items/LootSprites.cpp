@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/Color.h"
+#include "engine/math/Color.h"
 
 namespace game::items {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Random.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/math/Random.h"
+#include "engine/objects/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
