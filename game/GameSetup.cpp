@@ -12,6 +12,7 @@
 #include "game/inventory/InventorySetup.h"
 #include "game/items/LootBehaviours.h"
 #include "game/player/MovementController.h"
+#include "game/player/weapon/Weapon.h"
 #include "game/screens/ScreenSetup.h"
 #include "game/screens/SplashScene.h"
 #include "game/services/PlatformServices.h"
@@ -34,8 +35,8 @@ void RegisterGame(const GameOptions& options) {
     interaction::RegisterInteractionBehaviours();
     items::RegisterLootBehaviours();
     deposit::RegisterDepositBehaviours();
-    // The weapon's shoot-priority event joins here once the weapon exists.
-    MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState, nullptr);
+    MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState,
+                                         &Weapon::OnShootPriority);
     levels::GameplayScene::Register();
     screens::RegisterScreens();
     // The splash waits for the consent flow; the platform services end it.
