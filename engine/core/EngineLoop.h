@@ -19,15 +19,19 @@
 // Components created during a frame get Awake and OnEnable at once (if active), Start
 // at the next Start pass (step 2 or 5), and their first Update only after Start. A
 // component disabled or destroyed during a pass gets no further calls in that pass.
+// A routine that begins a wait while that wait's pass runs (started or resumed by it)
+// waits for the next run of the pass; waits of step 7 never end in the frame they began.
 #pragma once
 
 #include "engine/core/Clock.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -91,6 +95,9 @@ public:
     /// True while a frame is running (between its first and last step).
     static bool inFrame();
 
+    /// The components' routines and named calls (benchmarks read its slot counts).
+    static RoutineScheduler& routines();
+
 private:
     friend class GameObject;
     friend class Component;
@@ -114,16 +121,14 @@ private:
     static void StopRoutines(Component& owner);
     static void AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
                           std::function<void()> fn);
-    static void CancelInvokes(Component& owner, const std::string* name);
-    static bool HasInvoke(const Component& owner, const std::string* name);
+    static void CancelInvokes(Component& owner, const std::string_view* name);
+    static bool HasInvoke(const Component& owner, const std::string_view* name);
 
     // The passes of a frame, in the order RunFrame calls them.
     static void StartPass();
     static void FixedSteps();
-    static void BehaviourPass(int hook);
-    static void RunInvokes();
-    static void ResumeRoutines(int kind);
-    static void AdvanceRoutine(std::uint32_t index);
+    enum class Hook : std::uint8_t { FixedUpdate, Update, LateUpdate };
+    static void BehaviourPass(Hook hook);
     static void EndOfFramePass();
     static void Compact();
 };
