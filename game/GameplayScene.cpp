@@ -1,8 +1,9 @@
 // Gameplay scene builder.
-#include "game/levels/GameplayScene.h"
+#include "game/GameplayScene.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/combat/ObjectsPoolerSetup.h"
 #include "game/economy/EconomySetup.h"
 #include "game/hand/StretchHandRig.h"
 #include "game/interaction/InteractionBehaviours.h"
@@ -15,13 +16,14 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CharacterController.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/IMetaDataLoader.h"
-#include "game/levels/LevelCatalogue.h"
+#include "game/LevelCatalogue.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelPrefabs.h"
+#include "game/sound/SoundManager.h"
 
 namespace game::levels {
 
@@ -44,6 +46,7 @@ void GameplayScene::Register() {
 }
 
 void GameplayScene::Build(engine::Scene& /*scene*/) {
+    SoundManager::CreateInstance();
     engine::ContentErrors errors;
     const auto files = ReadShippedLevels(errors);
     errors.LogAll();
@@ -70,6 +73,8 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     player->SetActive(false);
 
     GameObject::Create("HUD");
+    // The bullets of the player and the butlers; enemies and the weapon find it at creation.
+    game::combat::BuildObjectsPooler();
 
     GameObject* levelsRoot = GameObject::Create("Levels");
     GameObject* managerObject = GameObject::Create("LevelManager");
