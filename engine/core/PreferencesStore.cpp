@@ -220,13 +220,13 @@ PreferencesStore::LoadResult PreferencesStore::Load(std::string& reason) {
     }
 
     Schema schema;
-    if (!ReadSchema(schema)) return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+    if (rc = ReadSchema(schema); rc != SQLITE_OK) return fail(rc, sqlite3_errstr(rc));
     if (schema.IsEmpty() && !readOnly) {
         // New (or never initialised) file: the schema goes in with its version atomically. Two
         // processes may both have found it empty; the transaction lets only one create it, and
         // the other then reads what that one made.
-        if (!InitialiseIfEmpty()) return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));
-        if (!ReadSchema(schema)) return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+        if (rc = InitialiseIfEmpty(); rc != SQLITE_OK) return fail(rc, sqlite3_errstr(rc));
+        if (rc = ReadSchema(schema); rc != SQLITE_OK) return fail(rc, sqlite3_errstr(rc));
     }
     if (readOnly) {
         Log::Warning(
@@ -263,37 +263,44 @@ PreferencesStore::LoadResult PreferencesStore::Load(std::string& reason) {
     return LoadResult::Loaded;
 }
 
-bool PreferencesStore::ReadSchema(Schema& schema) {
+int PreferencesStore::ReadSchema(Schema& schema) {
     schema = Schema{};
+    // The version and the table list come from one snapshot: read apart, another process's
+    // initialisation could fall between them and make a sound new store look foreign.
+    const bool ownTransaction = sqlite3_get_autocommit(db_) != 0;
+    if (ownTransaction) {
+        if (const int rc = Exec(db_, "BEGIN"); rc != SQLITE_OK) return rc;
+    }
+    int rc = SQLITE_OK;
     {
         Statement user(db_, "PRAGMA user_version");
-        if (!user.Step()) return false;
-        schema.version = sqlite3_column_int(user.Get(), 0);
+        if (user.Step()) {
+            schema.version = sqlite3_column_int(user.Get(), 0);
+            Statement master(db_, "SELECT name, sql FROM sqlite_master");
+            while (master.Step()) schema.objects.emplace_back(master.Text(0), master.Text(1));
+            if (master.Rc() != SQLITE_DONE) rc = master.Rc();
+        } else {
+            rc = user.Rc();
+        }
     }
-    Statement master(db_, "SELECT name, sql FROM sqlite_master");
-    while (master.Step()) schema.objects.emplace_back(master.Text(0), master.Text(1));
-    return master.Rc() == SQLITE_DONE;
+    if (ownTransaction) Exec(db_, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
+    return rc;
 }
 
-bool PreferencesStore::InitialiseIfEmpty() {
-    if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+int PreferencesStore::InitialiseIfEmpty() {
+    int rc = Exec(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
     Schema schema;
-    if (!ReadSchema(schema)) {
-        Exec(db_, "ROLLBACK");
-        return false;
+    rc = ReadSchema(schema);
+    if (rc == SQLITE_OK && schema.IsEmpty()) {
+        rc = Exec(db_, kCreateTable);
+        if (rc == SQLITE_OK) {
+            rc = Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        }
     }
-    if (schema.IsEmpty() &&
-        (Exec(db_, kCreateTable) != SQLITE_OK ||
-         Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str()) !=
-             SQLITE_OK)) {
-        Exec(db_, "ROLLBACK");
-        return false;
-    }
-    if (Exec(db_, "COMMIT") != SQLITE_OK) {
-        Exec(db_, "ROLLBACK");
-        return false;
-    }
-    return true;
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) Exec(db_, "ROLLBACK");
+    return rc;
 }
 
 bool PreferencesStore::MoveAside(const std::string& reason) {

@@ -83,8 +83,9 @@ private:
         bool IsEmpty() const { return objects.empty() && version == 0; }
     };
     LoadResult Load(std::string& reason);
-    bool ReadSchema(Schema& schema);
-    bool InitialiseIfEmpty();
+    /// SQLITE_OK, or the code of the read that failed.
+    int ReadSchema(Schema& schema);
+    int InitialiseIfEmpty();
     bool MoveAside(const std::string& reason);
 
     std::map<std::string, Value, std::less<>> values_;
