@@ -1,0 +1,483 @@
+#include "engine/objects/EngineLoop.h"
+
+#include "engine/objects/Component.h"
+#include "engine/objects/ErrandBridge.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "errand/ErrandScheduler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace engine {
+
+namespace {
+
+struct DelayedDestroy {
+    ObjectId id;
+    double due;
+};
+
+struct LoopState {
+    std::unique_ptr<IClock> clock = std::make_unique<VirtualClock>();
+    double lastFrameReal = 0;
+    bool inFrame = false;
+    bool quitting = false;
+    bool errandHosted = false;
+
+    std::vector<Component*> behaviours;
+    bool behavioursDirty = false;
+    RoutineScheduler routines;
+    std::vector<ObjectId> destroyQueue;
+    std::vector<ObjectId> destroyScratch;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<EngineSystem*> systems;
+};
+
+LoopState& L() {
+    static LoopState s;
+    if (!s.errandHosted) {
+        s.errandHosted = true;  // set first: Install registers a system through here
+        ErrandBridge::Install();
+    }
+    return s;
+}
+
+const char* HookName(int hook) {
+    static const char* names[] = {"Awake",  "OnEnable",   "Start",     "FixedUpdate",
+                                  "Update", "LateUpdate", "OnDisable", "OnDestroy"};
+    return names[hook];
+}
+
+void ReportHookError(Component& c, int hook, const char* what) {
+    Log::Error("Exception in {}.{} on {}: {}", c.TypeName(), HookName(hook),
+               c.gameObject().ScenePath(), what);
+}
+
+double RealNow() { return L().clock->Now(); }
+
+}  // namespace
+
+// Lifecycle hooks are protected; this friend calls them and keeps exceptions contained
+// so one faulty component never stops the frame.
+class Lifecycle {
+public:
+    enum Hook { Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy };
+    static void Call(Component& c, Hook hook) {
+        try {
+            switch (hook) {
+                case Awake: c.Awake(); break;
+                case OnEnable: c.OnEnable(); break;
+                case Start: c.Start(); break;
+                case FixedUpdate: c.FixedUpdate(); break;
+                case Update: c.Update(); break;
+                case LateUpdate: c.LateUpdate(); break;
+                case OnDisable: c.OnDisable(); break;
+                case OnDestroy: c.OnDestroy(); break;
+            }
+        } catch (const std::exception& e) {
+            ReportHookError(c, hook, e.what());
+        } catch (...) {
+            ReportHookError(c, hook, "unknown exception");
+        }
+    }
+};
+
+
+// --- Components ------------------------------------------------------------------------
+
+void EngineLoop::RegisterComponent(Component& c) {
+    auto& s = L();
+    c.loopIndex_ = static_cast<int>(s.behaviours.size());
+    s.behaviours.push_back(&c);
+    if (c.gameObject().activeInHierarchy()) {
+        c.awoken_ = true;
+        Lifecycle::Call(c, Lifecycle::Awake);
+        if (c.enabled_ && !c.running_ && c.gameObject().activeInHierarchy() && !c.IsDestroyRequested()) {
+            c.running_ = true;
+            Lifecycle::Call(c, Lifecycle::OnEnable);
+        }
+    }
+}
+
+void EngineLoop::Activate(GameObject& go) {
+    // Index loops: hooks may add components to this object.
+    for (std::size_t i = 1; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (!go.activeInHierarchy()) return;  // a hook deactivated us again
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            Lifecycle::Call(c, Lifecycle::Awake);
+        }
+        if (c.enabled_ && !c.running_ && go.activeInHierarchy() && !c.destroyed_) {
+            c.running_ = true;
+            Lifecycle::Call(c, Lifecycle::OnEnable);
+        }
+    }
+}
+
+void EngineLoop::Deactivate(GameObject& go) {
+    for (std::size_t i = 1; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (c.running_) {
+            c.running_ = false;
+            Lifecycle::Call(c, Lifecycle::OnDisable);
+        }
+        StopRoutines(c);
+    }
+}
+
+void EngineLoop::EnableComponent(Component& c) {
+    if (c.awoken_ && !c.running_ && !c.destroyed_ && c.gameObject().activeInHierarchy()) {
+        c.running_ = true;
+        Lifecycle::Call(c, Lifecycle::OnEnable);
+    }
+}
+
+void EngineLoop::DisableComponent(Component& c) {
+    if (c.running_) {
+        c.running_ = false;
+        Lifecycle::Call(c, Lifecycle::OnDisable);
+    }
+}
+
+// --- Destruction ---------------------------------------------------------------------
+
+void EngineLoop::RequestDestroy(Object& object, float delay) {
+    auto& s = L();
+    if (delay > 0 && std::isfinite(delay)) {
+        s.delayedDestroys.push_back({object.id(), Time::timeAsDouble() + delay});
+        return;
+    }
+    if (object.destroyRequested_) return;
+    if (dynamic_cast<Transform*>(&object)) {
+        Log::Error("Destroying the transform component is not allowed: {}",
+                   static_cast<Transform&>(object).gameObject().ScenePath());
+        return;
+    }
+    object.destroyRequested_ = true;
+    s.destroyQueue.push_back(object.id());
+}
+
+namespace {
+void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (Transform* child : go.transform().children()) CollectTree(child->gameObject(), out);
+}
+}  // namespace
+
+void EngineLoop::DestroyGameObjectTree(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    std::vector<ObjectId> ids;
+    ids.reserve(tree.size());
+    for (GameObject* go : tree) {
+        go->destroyRequested_ = true;
+        ids.push_back(go->id());
+    }
+    // OnDisable for the whole tree first, then OnDestroy, parents before children.
+    for (ObjectId id : ids) {
+        auto* go = static_cast<GameObject*>(Object::Resolve(id));
+        if (!go) continue;
+        for (std::size_t i = 1; i < go->components_.size(); ++i) {
+            Component& c = *go->components_[i];
+            DisableComponent(c);
+            StopRoutines(c);
+            CancelInvokes(c, nullptr);
+        }
+    }
+    for (ObjectId id : ids) {
+        auto* go = static_cast<GameObject*>(Object::Resolve(id));
+        if (!go) continue;
+        for (std::size_t i = 1; i < go->components_.size(); ++i) {
+            Component& c = *go->components_[i];
+            if (c.awoken_ && !c.destroyed_) {
+                c.destroyed_ = true;
+                Lifecycle::Call(c, Lifecycle::OnDestroy);
+            }
+        }
+    }
+    // Free children first so no parent pointer dangles while a child is released.
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        auto* go = static_cast<GameObject*>(Object::Resolve(*it));
+        if (!go) continue;
+        for (std::size_t i = 1; i < go->components_.size(); ++i) {
+            Component& c = *go->components_[i];
+            if (c.loopIndex_ >= 0) {
+                L().behaviours[static_cast<std::size_t>(c.loopIndex_)] = nullptr;
+                L().behavioursDirty = true;
+            }
+        }
+        go->transform().DetachChildren();
+        if (go->transform().parent()) go->transform().parent()->RemoveChild(&go->transform());
+        Scene* scene = go->scene();
+        std::unique_ptr<GameObject> owned = scene ? scene->Release(*go) : nullptr;
+        // `owned` frees the object and its components here.
+    }
+}
+
+void EngineLoop::DestroyNow(Object& object) {
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        DestroyGameObjectTree(*go);
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(&object);
+    if (!c) return;
+    if (dynamic_cast<Transform*>(c)) {
+        Log::Error("Destroying the transform component is not allowed: {}", c->gameObject().ScenePath());
+        return;
+    }
+    DisableComponent(*c);
+    StopRoutines(*c);
+    CancelInvokes(*c, nullptr);
+    if (c->awoken_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        Lifecycle::Call(*c, Lifecycle::OnDestroy);
+    }
+    if (c->loopIndex_ >= 0) {
+        L().behaviours[static_cast<std::size_t>(c->loopIndex_)] = nullptr;
+        L().behavioursDirty = true;
+    }
+    auto& list = c->gameObject().components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+// --- Routines and named calls ---------------------------------------------------------
+
+Coroutine EngineLoop::StartRoutine(Component& owner, Routine routine) {
+    if (!routine) return {};
+    if (!owner.gameObject().activeInHierarchy() || owner.IsDestroyRequested()) {
+        Log::Error("Coroutine couldn't be started because the game object '{}' is inactive!",
+                   owner.gameObject().name);
+        return {};
+    }
+    return L().routines.Start(owner, std::move(routine));
+}
+
+void EngineLoop::StopRoutine(Component& owner, Coroutine routine) { L().routines.Stop(owner, routine); }
+void EngineLoop::StopRoutines(Component& owner) { L().routines.StopAll(owner); }
+
+void EngineLoop::AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
+                           std::function<void()> fn) {
+    if (!fn) return;
+    L().routines.AddInvoke(owner, std::move(name), delay, repeatRate, std::move(fn));
+}
+
+void EngineLoop::CancelInvokes(Component& owner, const std::string_view* name) {
+    L().routines.CancelInvokes(owner, name);
+}
+
+bool EngineLoop::HasInvoke(const Component& owner, const std::string_view* name) {
+    return L().routines.HasInvoke(owner, name);
+}
+
+RoutineScheduler& EngineLoop::routines() { return L().routines; }
+
+// --- The frame -------------------------------------------------------------------------
+
+namespace {
+
+void ForSystems(void (EngineSystem::*hook)()) {
+    auto& systems = L().systems;
+    for (std::size_t i = 0; i < systems.size(); ++i) (systems[i]->*hook)();
+}
+
+}  // namespace
+
+void EngineLoop::StartPass() {
+    auto& b = L().behaviours;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        Component* c = b[i];
+        if (c && c->running_ && !c->started_) {
+            c->started_ = true;
+            Lifecycle::Call(*c, Lifecycle::Start);
+        }
+    }
+}
+
+void EngineLoop::BehaviourPass(Hook hook) {
+    auto& b = L().behaviours;
+    const Lifecycle::Hook which = hook == Hook::FixedUpdate ? Lifecycle::FixedUpdate
+                                  : hook == Hook::Update    ? Lifecycle::Update
+                                                            : Lifecycle::LateUpdate;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        Component* c = b[i];
+        if (c && c->running_ && c->started_) Lifecycle::Call(*c, which);
+    }
+}
+
+void EngineLoop::FixedSteps() {
+    auto& st = Time::state();
+    const double step = st.fixedDeltaTime;
+    while (st.fixedTime + step <= st.time + 1e-9) {
+        st.fixedTime += step;
+        st.inFixedTimeStep = true;
+        ForSystems(&EngineSystem::PreFixedStep);
+        BehaviourPass(Hook::FixedUpdate);
+        auto& systems = L().systems;
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(static_cast<float>(step));
+        L().routines.Resume(RoutinePass::FixedStep);
+        st.inFixedTimeStep = false;
+    }
+}
+
+void EngineLoop::EndOfFramePass() {
+    auto& s = L();
+    s.routines.Resume(RoutinePass::EndOfFrame);
+    const double now = Time::timeAsDouble();
+    for (std::size_t i = 0; i < s.delayedDestroys.size();) {
+        if (s.delayedDestroys[i].due <= now) {
+            if (Object* o = Object::Resolve(s.delayedDestroys[i].id)) RequestDestroy(*o, 0);
+            s.delayedDestroys[i] = s.delayedDestroys.back();
+            s.delayedDestroys.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    // Destroy handlers may destroy more; keep going until the queue stays empty.
+    while (!s.destroyQueue.empty()) {
+        s.destroyScratch.swap(s.destroyQueue);
+        for (ObjectId id : s.destroyScratch) {
+            if (Object* o = Object::Resolve(id)) DestroyNow(*o);
+        }
+        s.destroyScratch.clear();
+    }
+    ForSystems(&EngineSystem::EndOfFrame);
+    SceneManager::AdvanceAsyncLoads();
+    SceneManager::ProcessPendingLoad();
+    Compact();
+}
+
+void EngineLoop::Compact() {
+    auto& s = L();
+    if (s.behavioursDirty) {
+        std::size_t out = 0;
+        for (Component* c : s.behaviours) {
+            if (!c) continue;
+            c->loopIndex_ = static_cast<int>(out);
+            s.behaviours[out++] = c;
+        }
+        s.behaviours.resize(out);
+        s.behavioursDirty = false;
+    }
+    s.routines.Reclaim();
+}
+
+void EngineLoop::RunFrame() {
+    auto& s = L();
+    auto& st = Time::state();
+    const double now = RealNow();
+    double realDelta = now - s.lastFrameReal;
+    s.lastFrameReal = now;
+    if (!(realDelta >= 0)) realDelta = 0;
+    const double cut = std::min<double>(realDelta, st.maximumDeltaTime);
+
+    ++st.frameCount;
+    st.unscaledDeltaTime = static_cast<float>(cut);
+    st.unscaledTime += cut;
+    st.deltaTime = static_cast<float>(cut * st.timeScale);
+    st.time += cut * st.timeScale;
+    s.inFrame = true;
+
+    StartPass();
+    FixedSteps();
+    ForSystems(&EngineSystem::FrameStart);
+    ForSystems(&EngineSystem::PreUpdate);
+    StartPass();
+    BehaviourPass(Hook::Update);
+    s.routines.RunInvokes();
+    s.routines.Resume(RoutinePass::Frame);
+    ForSystems(&EngineSystem::PostUpdate);
+    BehaviourPass(Hook::LateUpdate);
+    ForSystems(&EngineSystem::LateFrame);
+    EndOfFramePass();
+    s.inFrame = false;
+}
+
+void EngineLoop::StepVirtual(double seconds) {
+    if (VirtualClock* vc = virtualClock()) vc->Advance(seconds);
+    RunFrame();
+}
+
+void EngineLoop::SetClock(std::unique_ptr<IClock> clock) {
+    auto& s = L();
+    s.clock = clock ? std::move(clock) : std::make_unique<VirtualClock>();
+    s.lastFrameReal = s.clock->Now();
+}
+
+IClock& EngineLoop::clock() { return *L().clock; }
+VirtualClock* EngineLoop::virtualClock() { return dynamic_cast<VirtualClock*>(L().clock.get()); }
+bool EngineLoop::inFrame() { return L().inFrame; }
+bool EngineLoop::isQuitting() { return L().quitting; }
+
+void EngineLoop::AddSystem(EngineSystem* system) {
+    auto& systems = L().systems;
+    if (std::find(systems.begin(), systems.end(), system) != systems.end()) return;
+    systems.push_back(system);
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+}
+
+void EngineLoop::RemoveSystem(EngineSystem* system) {
+    auto& systems = L().systems;
+    systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
+}
+
+namespace {
+void ForEachComponent(void (*fn)(Component&, bool), bool arg) {
+    SceneManager::ForEachLoadedObject([&](GameObject& go) {
+        for (std::size_t i = 1; i < go.components().size(); ++i) fn(*go.components()[i], arg);
+    });
+}
+}  // namespace
+
+void EngineLoop::NotifyApplicationPause(bool paused) {
+    ForEachComponent([](Component& c, bool p) { c.OnApplicationPause(p); }, paused);
+    // A phone may kill a backgrounded app without any quit: keep what the player earned.
+    if (paused) PlayerPrefs::Save();
+}
+
+void EngineLoop::NotifyApplicationFocus(bool hasFocus) {
+    if (!hasFocus) PlayerPrefs::Save();
+}
+
+void EngineLoop::NotifyApplicationQuit() {
+    L().quitting = true;
+    ForEachComponent([](Component& c, bool) { c.OnApplicationQuit(); }, false);
+    CORVID::Tasks::ErrandScheduler::OnApplicationQuit();
+    PlayerPrefs::Save();
+}
+
+void EngineLoop::Shutdown() {
+    auto& s = L();
+    SceneManager::UnloadAll();
+    for (EngineSystem* system : s.systems) system->Reset();
+    s.behaviours.clear();
+    s.routines.Clear();
+    s.destroyQueue.clear();
+    s.delayedDestroys.clear();
+#if MAGPIE_DEBUG
+    Object::ForEachLive(
+        [](Object& o, void*) {
+            std::string where = o.name;
+            if (auto* go = dynamic_cast<GameObject*>(&o)) where = go->ScenePath();
+            if (auto* c = dynamic_cast<Component*>(&o)) where = c->gameObject().ScenePath();
+            Log::Warning("Object still alive at shutdown: {} ({})", where, o.TypeName());
+        },
+        nullptr);
+#endif
+    Time::state() = {};
+    ErrandBridge::Install();
+    s.clock = std::make_unique<VirtualClock>();
+    s.lastFrameReal = 0;
+    s.quitting = false;
+}
+
+}  // namespace engine
