@@ -55,11 +55,18 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
 
 // Places the viewer's camera over everything that has a box collider. Returns the height
 // of the tallest walls' tops (infinity when there are none): roofs above it are cut away.
-float FrameLevel(engine::Transform& camera) {
+struct LevelBounds {
+    engine::Vector3 lo, hi;
+    float wallTop = std::numeric_limits<float>::infinity();  // none when there are no walls
+    bool found = false;
+};
+
+LevelBounds MeasureLevel() {
     constexpr float kNone = std::numeric_limits<float>::infinity();
     std::vector<engine::BoxCollider*> boxes;
     engine::SceneManager::FindObjectsOfType(boxes);
-    if (boxes.empty()) return kNone;
+    LevelBounds bounds;
+    if (boxes.empty()) return bounds;
     engine::Vector3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                        std::numeric_limits<float>::max()};
     engine::Vector3 hi = lo * -1.0f;
@@ -75,12 +82,45 @@ float FrameLevel(engine::Transform& camera) {
                 std::max(wallTop, b->transform().TransformPoint(b->center()).y + height * 0.5f);
         }
     }
-    const engine::Vector3 centre = (lo + hi) * 0.5f;
-    const float extent = std::max({hi.x - lo.x, hi.z - lo.z, 10.0f});
+    bounds.lo = lo;
+    bounds.hi = hi;
+    // A little under the tops, so a ceiling resting on the walls goes too.
+    bounds.wallTop = wallTop > -kNone ? wallTop - 0.05f : kNone;
+    bounds.found = true;
+    return bounds;
+}
+
+float FrameLevel(engine::Transform& camera) {
+    const LevelBounds b = MeasureLevel();
+    if (!b.found) return std::numeric_limits<float>::infinity();
+    const engine::Vector3 centre = (b.lo + b.hi) * 0.5f;
+    const float extent = std::max({b.hi.x - b.lo.x, b.hi.z - b.lo.z, 10.0f});
     camera.SetPosition(centre + engine::Vector3{0, extent * 0.6f, -extent * 0.6f});
     camera.LookAt(centre);
-    // A little under the tops, so a ceiling resting on the walls goes too.
-    return wallTop > -kNone ? wallTop - 0.05f : kNone;
+    return b.wallTop;
+}
+
+// The render benchmark's camera: one lap at eye height around the level, a fifth of the
+// way in from its edges, then along both diagonals, looking where it goes, so the run
+// sees every part of the level instead of one wall.
+engine::Vector3 FlyThroughPoint(const LevelBounds& b, float t) {
+    const float eye = b.lo.y + 1.6f;
+    const engine::Vector3 inset = (b.hi - b.lo) * 0.2f;
+    const engine::Vector3 a{b.lo.x + inset.x, eye, b.lo.z + inset.z};
+    const engine::Vector3 c{b.hi.x - inset.x, eye, b.hi.z - inset.z};
+    const engine::Vector3 corners[] = {a, {c.x, eye, a.z}, c, {a.x, eye, c.z}, a, c, {c.x, eye, a.z}, {a.x, eye, c.z}};
+    constexpr int kLegs = 7;
+    t = std::clamp(t, 0.0f, 1.0f) * kLegs;
+    const int leg = std::min(static_cast<int>(t), kLegs - 1);
+    return engine::Vector3::Lerp(corners[leg], corners[leg + 1], t - static_cast<float>(leg));
+}
+
+void FlyThrough(engine::Transform& camera, const LevelBounds& b, int frame, int frames) {
+    const float t = frames > 1 ? static_cast<float>(frame) / static_cast<float>(frames - 1) : 0.0f;
+    const engine::Vector3 here = FlyThroughPoint(b, t);
+    const engine::Vector3 ahead = FlyThroughPoint(b, std::min(t + 0.01f, 1.0f));
+    camera.SetPosition(here);
+    if ((ahead - here).sqrMagnitude() > 1e-6f) camera.LookAt(ahead);
 }
 
 // Listens where the player's (or the viewer's) eyes are, for positioned sounds.
@@ -208,6 +248,13 @@ int RunDesktop(const DesktopOptions& o) {
         }
     }
     engine::Handle<engine::Camera> viewerCamera;
+    LevelBounds flyBounds;
+    if (o.benchRender && !o.viewer) {
+        engine::GameObject* go = engine::GameObject::Create("BenchCamera");
+        auto* camera = go->AddComponent<engine::Camera>();
+        camera->farClipPlane = 500.0f;
+        viewerCamera = engine::Handle<engine::Camera>(camera);
+    }
     if (o.viewer) {
         engine::GameObject* go = engine::GameObject::Create("ViewerCamera");
         go->transform().SetPosition({0, 15, -15});
@@ -254,6 +301,11 @@ int RunDesktop(const DesktopOptions& o) {
             framed = true;
             if (engine::Camera* c = viewerCamera.Get()) cutaway = FrameLevel(c->transform());
         }
+        if (o.benchRender && !o.viewer) {
+            if (!flyBounds.found) flyBounds = MeasureLevel();
+            engine::Camera* c = viewerCamera.Get();
+            if (c && flyBounds.found) FlyThrough(c->transform(), flyBounds, frame, frames);
+        }
         renderer.cutawayHeight = cutawayOn ? cutaway : std::numeric_limits<float>::infinity();
         MoveListener(viewerCamera.Get());
         const int w = window->drawableWidth(), h = window->drawableHeight();
@@ -276,6 +328,8 @@ int RunDesktop(const DesktopOptions& o) {
             }
         }
         window->SwapBuffers();
+        // Timed and captured frames are whole frames: nothing left queued on the GPU.
+        if (fixedFrames) window->FinishFrame();
 
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (o.benchRender && frame > 1) {  // the first frame loads the scene
@@ -298,11 +352,14 @@ int RunDesktop(const DesktopOptions& o) {
     ShutdownGame();
     if (o.benchRender) {
         const double p50 = times.Percentile(0.5);
-        const double fps = p50 > 0 ? 1000.0 / p50 : 0.0;
         const auto n = std::max<std::size_t>(times.ms.size(), 1);
+        double total = 0.0;
+        for (double ms : times.ms) total += ms;
+        const double fps = total > 0 ? 1000.0 * static_cast<double>(times.ms.size()) / total : 0.0;
         std::cout << fmt::format(
-                         "bench-render: level={} size={}x{} frames={} fps={:.1f} p50={:.3f}ms "
-                         "p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} triangles={:.0f}",
+                         "bench-render: level={} size={}x{} frames={} fps={:.1f} (mean, frames "
+                         "finished) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} "
+                         "triangles={:.0f}",
                          o.level, window->drawableWidth(), window->drawableHeight(),
                          times.ms.size(), fps, p50, times.Percentile(0.95), times.Percentile(0.99),
                          static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n)
