@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 
-#include "engine/core/Resources.h"
+#include "engine/content/Resources.h"
 #include "game/GameplayScene.h"
 #include "game/LevelCatalogue.h"
 #include "game/levels/LevelFileReader.h"
