@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

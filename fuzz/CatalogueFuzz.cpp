@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/JsonFields.h"
-#include "engine/core/Resources.h"
+#include "engine/content/JsonFields.h"
+#include "engine/content/Resources.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/ContentCheck.h"
 #include "game/persistence/MetaData.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 
 namespace magpie::fuzz {
 

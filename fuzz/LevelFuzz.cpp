@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/JsonFields.h"
-#include "engine/core/Resources.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/content/JsonFields.h"
+#include "engine/content/Resources.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/LevelCatalogue.h"
 #include "game/levels/LevelFileReader.h"

@@ -5,7 +5,7 @@
 
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundRecipe.h"
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/Assets.h"
-#include "engine/core/JsonFields.h"
+#include "engine/content/Assets.h"
+#include "engine/content/JsonFields.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/ContentCheck.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/Resources.h"
+#include "engine/content/Resources.h"
 #include "game/ContentCheck.h"
 
 namespace game::levels {

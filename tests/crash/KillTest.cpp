@@ -18,8 +18,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/Log.h"
-#include "engine/core/PreferencesStore.h"
+#include "engine/system/Log.h"
+#include "engine/prefs/PreferencesStore.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/content/Assets.h"
+#include "engine/system/Log.h"
+#include "engine/content/Resources.h"
 #include "game/ContentCheck.h"
 #include "game/LevelCatalogue.h"
 #include "game/persistence/MetaData.h"
