@@ -7,6 +7,8 @@
 #include "game/economy/EconomySetup.h"
 #include "game/hand/StretchHandRig.h"
 #include "game/interaction/InteractionBehaviours.h"
+#include "game/inventory/InventorySetup.h"
+#include "game/items/LootBehaviours.h"
 #include "game/player/MovementController.h"
 #include "game/player/health/PlayerHealthSetup.h"
 #include "game/player/PlayerRig.h"
@@ -99,6 +101,10 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
         info->levelTarget = data->levelFile ? data->levelFile->target : 0;
         manager->levels.push_back(std::move(info));
     }
+
+    // The bag and its panel, and the loot scanner; they answer the hub before any loot starts.
+    GameObject* lootCanvas = game::items::AddItemScannerToScene();
+    game::inventory::AddInventoryToScene(*manager, lootCanvas->transform());
 
     // Filled while inactive: enabling registers its providers and loads the catalogue.
     GameObject* gameManagerObject = GameObject::Create("GameManager");
