@@ -1,4 +1,4 @@
-// The fire button in a shipped level: two shots kill the butler of the first shooting level,
+// The fire button in a shipped level: shots one cooldown apart kill the butler of the first shooting level,
 // which answers the first with a shot of its own and comes back later at the spawn point
 // farthest from the player.
 #include <gtest/gtest.h>
@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/butler/ButlerEnemy.h"
 #include "game/ai/states/DieState.h"
+#include "game/player/weapon/Weapon.h"
 #include "game/player/weapon/WeaponRig.h"
 #include "tests/game/scenarios/GameplayScenario.h"
 
@@ -24,8 +26,11 @@ TEST_F(WeaponScenario, FireButtonKillsAnEnemyThatRespawnsAtTheFarthestSpawnPoint
     ButlerEnemy* butler = butlers[0];
     engine::GameObject& butlerObject = butler->gameObject();
     int deaths = 0;
+    float diedAt = 0.0f;
     DieState::OnEnemyDied.Subscribe({this, "deaths", [&](engine::GameObject* go, Enemy*) {
-                                         if (go == &butlerObject) ++deaths;
+                                         if (go != &butlerObject) return;
+                                         ++deaths;
+                                         diedAt = engine::Time::time();
                                      }});
 
     // Three metres in front of it, turned to face it, before it sets off on its patrol.
@@ -39,25 +44,38 @@ TEST_F(WeaponScenario, FireButtonKillsAnEnemyThatRespawnsAtTheFarthestSpawnPoint
 
     Tap(player::kFireButtonName);
     world.Advance(0.5);
-    EXPECT_FLOAT_EQ(butler->Health(), 100.0f - 50.0f) << "the first shot hit";
+    const float damage = static_cast<float>(player->GetComponent<Weapon>()->bulletDamage);
+    EXPECT_FLOAT_EQ(butler->Health(), 100.0f - damage) << "the first shot hit";
     world.Advance(1.5);
-
     Tap(player::kFireButtonName);  // still cooling down: nothing
-    EXPECT_FLOAT_EQ(butler->Health(), 50.0f);
-    world.Advance(0.4);
-    aimAtButler();
-    Tap(player::kFireButtonName);
-    world.Advance(0.5);
-    // It heard the shot, went on alert and came after the player: its one shot landed before
-    // it fell (loot at rest no longer alerts it earlier).
+    EXPECT_FLOAT_EQ(butler->Health(), 100.0f - damage);
+    // It heard the shot, went on alert and came after the player; its answer lands a little
+    // after the first shot's cooldown (loot at rest no longer alerts it before the shot).
+    for (int frame = 0; frame < 60 && health->Health() == 100.0f; ++frame) world.Step();
     EXPECT_FLOAT_EQ(health->Health(), 90.0f) << "the butler answered the hit";
+
+    // One shot per cooldown, aimed at it each time, until it dies.
+    int shots = 1;
+    while (deaths == 0 && shots < 8) {
+        world.Advance(0.4);
+        aimAtButler();
+        Tap(player::kFireButtonName);
+        ++shots;
+        world.Advance(1.8);
+    }
     EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(shots, static_cast<int>(std::ceil(100.0f / damage)));
     world.Advance(1.0);
     EXPECT_FALSE(butlerObject.activeSelf()) << "gone after its death";
 
+    // Looked at the frame it is back, before it walks off from its spawn point.
     const float delay = butler->Characteristics().respawnDelay;
-    world.Advance(delay);
+    for (int frame = 0; frame < 60 * (static_cast<int>(delay) + 2) && !butlerObject.activeSelf();
+         ++frame) {
+        world.Step();
+    }
     ASSERT_TRUE(butlerObject.activeSelf()) << "back after its respawn delay";
+    EXPECT_NEAR(engine::Time::time() - diedAt, delay, 0.1f);
     EXPECT_FLOAT_EQ(butler->Health(), 100.0f);
     // Level 1's spawn points; the player stands in the room of the butler, near the door.
     const engine::Vector3 spawnPoints[] = {
