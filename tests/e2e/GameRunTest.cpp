@@ -64,7 +64,11 @@ TEST(GameRun, EnemiesOfTheBusiestLevelSettleInsteadOfFlippingStates) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     constexpr std::size_t kEnemies = 7;
     constexpr std::size_t kSeconds = 100;
-    EXPECT_LT(Count(r.err, "State changed from"), kEnemies * kSeconds);
+    // Enemies that met anything but the player used to flip between chase and attack at
+    // every check (thousands of times); an attack now only follows a chase of the player.
+    const std::size_t flips =
+        Count(r.err, "ChaseState to AttackState") + Count(r.err, "AttackState to ChaseState");
+    EXPECT_LT(flips, kEnemies * kSeconds / 10) << Count(r.err, "State changed from");
 }
 
 TEST(GameRun, TheEngineTestSceneIsOnlyThereWhenAskedFor) {
