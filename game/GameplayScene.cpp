@@ -3,6 +3,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ai/perception/PerceptionBehaviours.h"
 #include "game/combat/ObjectsPoolerSetup.h"
 #include "game/economy/EconomySetup.h"
 #include "game/hand/StretchHandRig.h"
@@ -47,6 +48,7 @@ void GameplayScene::Register() {
 
 void GameplayScene::Build(engine::Scene& /*scene*/) {
     SoundManager::CreateInstance();
+    ai::ApplySenseLayerTable();
     engine::ContentErrors errors;
     const auto files = ReadShippedLevels(errors);
     errors.LogAll();
