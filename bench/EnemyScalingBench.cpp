@@ -6,6 +6,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/objects/EngineLoop.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/system/Log.h"
@@ -85,6 +86,7 @@ void BM_EnemyScaling(benchmark::State& state) {
         ++frames;
     }
     state.counters["enemies"] = static_cast<double>(enemies);
+    state.counters["objects"] = static_cast<double>(engine::Object::LiveCount());
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(frames);
     engine::EngineLoop::Shutdown();
