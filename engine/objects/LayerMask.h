@@ -40,6 +40,12 @@ public:
     }
     static constexpr LayerMask Everything() { return LayerMask(0xFFFFFFFFu); }
     static constexpr LayerMask Nothing() { return LayerMask(0); }
+    /// The layers trigger volumes live on ("Triggers" and the enemies' senses), which aim
+    /// rays look through.
+    static constexpr LayerMask TriggerVolumes() {
+        return LayerMask((1u << Layers::Triggers) | (1u << Layers::EnemySight) |
+                         (1u << Layers::EnemyHearing));
+    }
     static constexpr LayerMask Of(int layer) {
         return layer >= 0 && layer < Layers::Count ? LayerMask(1u << layer) : LayerMask(0);
     }

@@ -31,9 +31,7 @@ void SetPressed(const std::shared_ptr<BaseArchitecture::Variables::Bool>& flag, 
 StretchHandUI::StretchHandUI()
     : centerPoint(static_cast<float>(engine::Screen::width() / 2),
                   static_cast<float>(engine::Screen::height() / 2), 0.0f),
-      maskLayer(~(engine::LayerMask::Of(engine::Layers::Triggers) |
-                  engine::LayerMask::Of(engine::Layers::EnemySight) |
-                  engine::LayerMask::Of(engine::Layers::EnemyHearing))) {}
+      maskLayer(~engine::LayerMask::TriggerVolumes()) {}
 
 void StretchHandUI::Awake() {
     if (!lineRenderer) lineRenderer = GetComponent<engine::LineRenderer>();
