@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/economy/EconomySetup.h"
 #include "game/hand/StretchHandRig.h"
+#include "game/hud/HudBuilder.h"
 #include "game/interaction/InteractionBehaviours.h"
 #include "game/player/MovementController.h"
 #include "game/player/health/PlayerHealthSetup.h"
@@ -60,16 +61,14 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     cameraObject->tag = "MainCamera";
     cameraObject->transform().SetLocalPosition(Vector3(0, 1.6f, 0));
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    game::interaction::AttachInteractor(*cameraObject);
+    auto* interactor = game::interaction::AttachInteractor(*cameraObject);
     auto* movement = game::player::BuildPlayerRig(*player, cameraObject->transform());
-    game::hand::AttachStretchHand(*player, cameraObject->transform());
+    const auto hand = game::hand::AttachStretchHand(*player, cameraObject->transform());
     engine::GameObject* controls = game::player::BuildPlayerControls(*movement);
     // The health bar and damage flash share the controls' canvas until the HUD has its own.
     game::player::AttachPlayerHealth(*player,
                                      static_cast<engine::RectTransform&>(controls->transform()));
     player->SetActive(false);
-
-    GameObject::Create("HUD");
 
     GameObject* levelsRoot = GameObject::Create("Levels");
     GameObject* managerObject = GameObject::Create("LevelManager");
@@ -85,6 +84,14 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
         info->levelTarget = data->levelFile ? data->levelFile->target : 0;
         manager->levels.push_back(std::move(info));
     }
+
+    game::hud::HudSetup hud;
+    hud.controlsCanvas = controls;
+    hud.movement = movement;
+    hud.interactor = interactor;
+    hud.hand = hand.launcher;
+    hud.levelManager = manager;
+    game::hud::BuildHud(hud);
 
     // Filled while inactive: enabling registers its providers and loads the catalogue.
     GameObject* gameManagerObject = GameObject::Create("GameManager");
