@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game/persistence/ContentCheck.h"
+#include "game/ContentCheck.h"
 
 namespace app {
 

@@ -38,8 +38,8 @@
 #include "engine/render/SdlInputMapper.h"
 #include "engine/render/SdlMixerAudioBackend.h"
 #include "engine/render/Window.h"
-#include "game/core/GameAssetTypes.h"
-#include "game/levels/GameplayScene.h"
+#include "game/GameAssetTypes.h"
+#include "game/GameplayScene.h"
 #include "game/levels/LevelManager.h"
 #include "game/screens/SplashScene.h"
 

@@ -19,6 +19,8 @@ VoiceId SilentAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip,
     v.time = std::clamp(startTime, 0.0f, v.length);
     v.settings = settings;
     voices_.push_back(v);
+    history_[playCount_ % kHistory] = clip;
+    ++playCount_;
     return v.id;
 }
 
@@ -48,6 +50,15 @@ bool SilentAudioBackend::IsPlaying(VoiceId voice) const {
 float SilentAudioBackend::Time(VoiceId voice) const {
     const Voice* v = Find(voice);
     return v == nullptr ? 0.0f : v->time;
+}
+
+std::vector<std::string> SilentAudioBackend::RecentClipNames() const {
+    std::vector<std::string> names;
+    const std::size_t kept = std::min(playCount_, kHistory);
+    for (std::size_t i = playCount_ - kept; i < playCount_; ++i) {
+        names.push_back(history_[i % kHistory]->name());
+    }
+    return names;
 }
 
 const VoiceSettings* SilentAudioBackend::Settings(VoiceId voice) const {

@@ -2,6 +2,9 @@
 // so sources report isPlaying and time exactly as a real device would.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/audio/IAudioBackend.h"
@@ -25,6 +28,12 @@ public:
     /// Voices still playing (tests look at their settings).
     int VoiceCount() const { return static_cast<int>(voices_.size()); }
     const VoiceSettings* Settings(VoiceId voice) const;
+    /// Names of the clips it was last asked to play, oldest first (at most kHistory), so a run
+    /// can show which sounds reached the mixer. Voices that could not start are left out.
+    std::vector<std::string> RecentClipNames() const;
+    /// Every voice started since creation.
+    std::size_t PlayCount() const { return playCount_; }
+    static constexpr std::size_t kHistory = 32;
 
 private:
     struct Voice {
@@ -39,6 +48,9 @@ private:
 
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
+    // A ring of shared clips: recording a play copies a pointer and allocates nothing.
+    std::array<std::shared_ptr<const AudioClip>, kHistory> history_{};
+    std::size_t playCount_ = 0;
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@
 #include "game/ai/states/SearchState.h"
 #include "game/ai/states/StunState.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/persistence/variables/Bool.h"
 #include "game/sound/SoundManager.h"

@@ -15,8 +15,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/StaticEvent.h"
 #include "engine/core/Vector3.h"
-#include "game/ai/IDetectedPlayer.h"
-#include "game/ai/IHealth.h"
+#include "game/core/IDetectedPlayer.h"
+#include "game/core/IHealth.h"
 #include "game/ai/StateMachine.h"
 #include "game/core/GameEnums.h"
 

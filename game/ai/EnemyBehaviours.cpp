@@ -14,6 +14,7 @@
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/WayPoints.h"
+#include "game/ai/butler/ButlerEnemy.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/PrefabRegistry.h"
 #include "game/persistence/variables/Bool.h"
@@ -27,12 +28,31 @@ struct EnemyKind {
     EnemyType type;
     const char* characteristics;  // asset name
     const char* controller;       // content path of the animator controller
+    Enemy* (*create)(engine::GameObject&);
 };
 
+Enemy* CreateBaseEnemy(engine::GameObject& object) { return object.AddComponent<Enemy>(); }
+
+// The butler's muzzle sits ahead of its body at hip height: shots are aimed from its feet at
+// the target's feet (raised a little), so a higher muzzle would send them over the player's
+// head from a few metres on. Its ears are the "Hearing" trigger, off while it is deaf.
+Enemy* CreateButler(engine::GameObject& object) {
+    auto* butler = object.AddComponent<ButlerEnemy>();
+    engine::GameObject* muzzle = engine::GameObject::Create("BulletPoint", &object.transform());
+    muzzle->transform().SetLocalPosition(engine::Vector3(0.0f, 0.9f, 0.55f));
+    butler->bulletPoint = &muzzle->transform();
+    if (engine::Transform* hearing = object.transform().Find("Hearing")) {
+        butler->noiseTrigger = hearing->gameObject().GetComponent<engine::Collider>();
+    }
+    butler->attackCooldown = engine::Vector2(2.0f, 4.0f);
+    return butler;
+}
+
 constexpr EnemyKind kKinds[] = {
-    {"butler", EnemyType::ButlerEnemy, "ButlerCharacteristics", "anim/EnemyButler"},
-    {"scout", EnemyType::ScoutEnemy, "ScoutCharacteristics", "anim/EnemyScout"},
-    {"swarmer", EnemyType::SwarmerEnemy, "SwarmerCharacteristics", "anim/EnemySwarmer"},
+    {"butler", EnemyType::ButlerEnemy, "ButlerCharacteristics", "anim/EnemyButler", &CreateButler},
+    {"scout", EnemyType::ScoutEnemy, "ScoutCharacteristics", "anim/EnemyScout", &CreateBaseEnemy},
+    {"swarmer", EnemyType::SwarmerEnemy, "SwarmerCharacteristics", "anim/EnemySwarmer",
+     &CreateBaseEnemy},
 };
 
 // Walls and doors block the view; the player and other enemies are what can be seen.
@@ -87,7 +107,7 @@ void AddEnemy(const EnemyKind& kind, engine::GameObject& object,
         source->SetSpatialBlend(1.0f);
     }
 
-    auto* enemy = object.AddComponent<Enemy>();
+    Enemy* enemy = kind.create(object);
     enemy->enemyType = kind.type;
     enemy->enemyCharacteristics = engine::Assets::Get<EnemyCharacteristics>(kind.characteristics);
     enemy->IsLevelTargetMeet =

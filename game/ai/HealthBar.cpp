@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/ui/Image.h"
-#include "game/ai/IHealth.h"
+#include "game/core/IHealth.h"
 #include "game/ai/states/DieState.h"
 #include "game/ai/states/HitState.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Assets.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyManager.h"
 

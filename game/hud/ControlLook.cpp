@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/controls/OnScreenButton.h"
-#include "game/player/EnergyButtonHandler.h"
+#include "game/hud/EnergyButtonHandler.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 #include "engine/ui/controls/OnScreenButton.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/IBagCapacity.h"
 #include "game/hand/StretchHandUI.h"
 #include "game/hud/ControlLook.h"
@@ -32,7 +32,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/persistence/variables/Bool.h"
 #include "game/persistence/variables/Int.h"
-#include "game/player/EnergyButtonHandler.h"
+#include "game/hud/EnergyButtonHandler.h"
 #include "game/player/MovementController.h"
 #include "game/player/PlayerRig.h"
 

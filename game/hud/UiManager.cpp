@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/OnScreenButton.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/IBagCapacity.h"
 #include "game/interaction/InteractionSystemEvent.h"
 #include "game/levels/LevelManager.h"

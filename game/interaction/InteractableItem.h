@@ -10,7 +10,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/core/GameEnums.h"
-#include "game/interaction/IInteractable.h"
+#include "game/core/IInteractable.h"
 
 namespace engine {
 class Collider;

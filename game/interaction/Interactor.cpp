@@ -10,8 +10,8 @@
 #include "engine/render_model/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameEvents.h"
-#include "game/interaction/ICollectableTarget.h"
-#include "game/interaction/IInteractable.h"
+#include "game/core/ICollectableTarget.h"
+#include "game/core/IInteractable.h"
 #include "game/interaction/InteractionSystemEvent.h"
 #include "game/persistence/variables/Bool.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/DOTween.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/levels/LevelData.h"
 #include "game/persistence/PreferenceHandler.h"
 

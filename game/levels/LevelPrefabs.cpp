@@ -68,13 +68,16 @@ GameObject* BuildMesh(const LevelPlacement& p, Transform& parent) {
     return go;
 }
 
-// A door turns about its hinge: the object sits at the hinge (the opening's left edge seen
-// from the front) and its panel extends along +X.
+// A door turns about its hinge (the opening's left edge seen from the front) and its panel
+// extends along +X. The placement's turn sits on a frame at the hinge, so the door itself is
+// closed at local rotation 0 and its open angles (0, ±90, 0) are relative to the frame,
+// whichever way the opening faces. The door, not the frame, is what the level refers to.
 GameObject* BuildDoor(const LevelPlacement& p, Transform& parent) {
-    GameObject* go = Place(NameOf(p, "Door"), parent, p);
+    GameObject* frame = Place(NameOf(p, "DoorFrame"), parent, p);
     const Vector3 hinge =
-        p.position - go->transform().localRotation() * Vector3(p.size.x * 0.5f, 0, 0);
-    go->transform().SetLocalPosition(hinge);
+        p.position - frame->transform().localRotation() * Vector3(p.size.x * 0.5f, 0, 0);
+    frame->transform().SetLocalPosition(hinge);
+    GameObject* go = GameObject::Create(NameOf(p, "Door"), &frame->transform());
     const Vector3 panelCenter(p.size.x * 0.5f, p.size.y * 0.5f, 0);
     auto* box = go->AddComponent<engine::BoxCollider>(panelCenter, p.size);
     box->carve = false;  // doors are left out of the bake, as if open

@@ -86,9 +86,11 @@ engine::Image* AddImage(RectTransform& rt, const engine::Color& color) {
     return image;
 }
 
-engine::OnScreenButton* MakeButton(const char* name, engine::Transform& parent, Vector2 position) {
+// `corner` is the screen corner the button keeps its distance from, whatever the aspect.
+engine::OnScreenButton* MakeButton(const char* name, engine::Transform& parent, Vector2 corner,
+                                   Vector2 offsetFromCorner) {
     RectTransform* rt =
-        MakeRect(name, parent, Vector2::zero, Vector2::zero, position, {170.0f, 170.0f});
+        MakeRect(name, parent, corner, corner, offsetFromCorner, {170.0f, 170.0f});
     AddImage(*rt, {1.0f, 1.0f, 1.0f, 0.35f});
     return rt->gameObject().AddComponent<engine::OnScreenButton>();
 }
@@ -156,6 +158,9 @@ GameObject* BuildPlayerControls(MovementController& controller) {
     canvasObject->AddComponent<engine::Canvas>();
     engine::Transform& root = canvasObject->transform();
     const engine::Color clear{1.0f, 1.0f, 1.0f, 0.0f};
+    // The joystick keeps to the bottom-left corner and the buttons to the bottom-right, so a
+    // screen narrower than the 16:9 reference keeps every control on it.
+    const Vector2 kBottomRight{1.0f, 0.0f};
 
     // Drawn first so the joystick and the buttons sit on top of it.
     RectTransform* lookRect =
@@ -178,7 +183,7 @@ GameObject* BuildPlayerControls(MovementController& controller) {
     controller.m_Joystick = joystick;
 
     const engine::Handle<MovementController> target(controller);
-    engine::OnScreenButton* sprint = MakeButton(kSprintButtonName, root, {1760.0f, 180.0f});
+    engine::OnScreenButton* sprint = MakeButton(kSprintButtonName, root, kBottomRight, {-160.0f, 180.0f});
     sprint->onPress.AddListener([target] {
         if (MovementController* c = target.Get()) c->Input_Sprint = true;
     });
@@ -186,7 +191,7 @@ GameObject* BuildPlayerControls(MovementController& controller) {
         if (MovementController* c = target.Get()) c->Input_Sprint = false;
     });
 
-    engine::OnScreenButton* crouch = MakeButton(kCrouchButtonName, root, {1560.0f, 120.0f});
+    engine::OnScreenButton* crouch = MakeButton(kCrouchButtonName, root, kBottomRight, {-360.0f, 120.0f});
     crouch->toggleMode = true;
     crouch->onPress.AddListener([target] {
         if (MovementController* c = target.Get()) c->OnCrouchDown();

@@ -8,6 +8,7 @@
 #include "game/screens/LoadingCanvas.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/sound/SoundManager.h"
 
 namespace game::screens {
 
@@ -36,6 +37,7 @@ void MainMenuScene::Register() {
 }
 
 void MainMenuScene::Build(engine::Scene& /*scene*/) {
+    SoundManager::CreateInstance();
     GameObject* canvas = MakeCanvas("MainMenuCanvas");
     engine::Transform& root = canvas->transform();
     AddImage(*MakeFullRect("Background", root), {0.1f, 0.12f, 0.18f, 1.0f})->raycastTarget = false;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/screens/GDPRHandler.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/sound/SoundManager.h"
 
 namespace game::screens {
 
@@ -38,6 +39,7 @@ void SplashScene::Register() {
 }
 
 void SplashScene::Build(engine::Scene& /*scene*/) {
+    SoundManager::CreateInstance();
     engine::GameObject* canvas = MakeCanvas("SplashCanvas");
     engine::Transform& root = canvas->transform();
     AddImage(*MakeFullRect("Background", root), {0.06f, 0.07f, 0.1f, 1.0f})->raycastTarget = false;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -55,6 +56,8 @@ ConsentDialog* ConsentDialog::Create(engine::Transform* canvas) {
         root->AddComponent<engine::CanvasScaler>();
         // Above every screen, so nothing takes the pointer while the question is open.
         root->AddComponent<engine::Canvas>()->sortingOrder = 1000;
+        // The settings panel may ask again from any later scene.
+        engine::SceneManager::DontDestroyOnLoad(root);
         canvas = &root->transform();
     }
     engine::RectTransform* panel =

@@ -1,5 +1,6 @@
 // The local consent provider's dialog: a panel with a question and two buttons (accept,
-// decline) on an overlay canvas. The Splash scene creates it; it stays hidden until asked.
+// decline) on an overlay canvas. The Splash scene creates it; it stays hidden until asked and,
+// on its own canvas, lives as long as the services that ask it.
 #pragma once
 
 #include <functional>
@@ -28,8 +29,9 @@ public:
     engine::Handle<engine::Button> acceptButton;
     engine::Handle<engine::Button> declineButton;
 
-    /// Builds the hidden panel under `canvas` (a Canvas's transform), or on a canvas of its
-    /// own drawn above the others when none is given, and makes it the dialog Active() returns.
+    /// Builds the hidden panel under `canvas` (a Canvas's transform; the dialog then ends with
+    /// it), or on a canvas of its own drawn above the others and surviving scene loads when
+    /// none is given, and makes it the dialog Active() returns.
     static ConsentDialog* Create(engine::Transform* canvas = nullptr);
     /// The most recently created dialog that still exists, or nullptr.
     static ConsentDialog* Active();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -11,14 +13,43 @@
 
 namespace game {
 
+namespace {
+
+engine::Handle<SoundManager>& InstanceSlot() {
+    static engine::Handle<SoundManager> instance;
+    return instance;
+}
+
+}  // namespace
+
+SoundManager* SoundManager::Instance() {
+    return InstanceSlot().Get();
+}
+
+SoundManager* SoundManager::CreateInstance() {
+    if (SoundManager* live = Instance()) return live;
+    engine::GameObject* go = engine::GameObject::Create("SoundManager");
+    // Filled while inactive: Awake sets the sounds up from the settings.
+    go->SetActive(false);
+    auto* manager = go->AddComponent<SoundManager>();
+    manager->Settings = engine::Assets::Get<SoundSettings>("SoundSettings");
+    go->SetActive(true);
+    return manager;
+}
+
 void SoundManager::Awake() {
     engine::SceneManager::DontDestroyOnLoad(&gameObject());
+    InstanceSlot() = engine::Handle<SoundManager>(this);
     if (Settings) {
         Settings->Initialize(*this);
     } else {
         engine::Log::Error("SoundManager on \"{}\" has no Settings; no sound will play",
                            gameObject().name);
     }
+}
+
+void SoundManager::OnDestroy() {
+    if (Instance() == this) InstanceSlot().Reset();
 }
 
 void SoundManager::OnEnable() {
@@ -77,7 +108,12 @@ void SoundManager::Play(const std::string& nameOfSound) {
         // The playing source takes it too: lowering the music must be heard.
         if (source != nullptr) source->SetVolume(sound->m_volume);
     }
-    if (source != nullptr) source->Play();
+    if (source == nullptr) return;
+    source->Play();
+    // One line per track, so a run's log shows whether its music reached the mixer.
+    if (sound->type == SoundType::Music && source->isPlaying()) {
+        engine::Log::Info("Sound: music {} playing", nameOfSound);
+    }
 }
 
 void SoundManager::Play(const std::string& nameOfSound, const engine::Vector3& position) {

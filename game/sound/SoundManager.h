@@ -47,6 +47,13 @@ public:
     }
     static void PlayButtonClickSfx() { InvokePlaySound(std::string(kButtonClick)); }
 
+    /// The run's one sound manager: the live one, or a new one (surviving scene loads) playing
+    /// the shipped "SoundSettings" asset. Every scene of the game asks for it when it is built,
+    /// so whichever scene a run starts in has sound and no scene adds a second manager.
+    static SoundManager* CreateInstance();
+    /// The live manager, or nullptr.
+    static SoundManager* Instance();
+
     // --- handlers ----------------------------------------------------------------------------
     /// Starts the first sound named `nameOfSound` from the beginning; warns when there is none.
     /// The two music keys first take their share of the stored music volume.
@@ -71,6 +78,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
 

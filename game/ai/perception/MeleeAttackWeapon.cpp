@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
-#include "game/ai/IHealth.h"
+#include "game/core/IHealth.h"
 #include "game/core/GameEvents.h"
 
 namespace game {

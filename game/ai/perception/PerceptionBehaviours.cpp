@@ -4,12 +4,14 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "game/ai/butler/ButlerHearing.h"
 #include "game/ai/perception/EnemyHearing.h"
 #include "game/ai/perception/MeleeAttackWeapon.h"
 #include "game/ai/perception/PlayerDetection.h"
 #include "game/ai/perception/ScoutHearing.h"
 #include "game/ai/perception/SwarmerHearing.h"
 #include "game/levels/PrefabRegistry.h"
+#include "game/persistence/variables/Float.h"
 #include "game/persistence/variables/Int.h"
 
 namespace game::ai {
@@ -22,7 +24,7 @@ constexpr const char* kHearingPowerUp = "hearingPowerUp";
 // A scout's melee hit; the player starts with 100 health.
 constexpr float kScoutMeleeDamage = 10.0f;
 
-enum class Hearing { Base, Scout, Swarmer };
+enum class Hearing { Butler, Scout, Swarmer };
 
 struct PerceptionKind {
     const char* kind;
@@ -30,9 +32,8 @@ struct PerceptionKind {
     bool melee;
 };
 
-// Butlers hear with the base hearing until their own replaces it.
 constexpr PerceptionKind kKinds[] = {
-    {"butler", Hearing::Base, false},
+    {"butler", Hearing::Butler, false},
     {"scout", Hearing::Scout, true},
     {"swarmer", Hearing::Swarmer, false},
 };
@@ -43,8 +44,14 @@ EnemyHearing* AddHearing(engine::GameObject& object, Hearing hearing) {
             return object.AddComponent<ScoutHearing>();
         case Hearing::Swarmer:
             return object.AddComponent<SwarmerHearing>();
-        case Hearing::Base:
-            break;
+        case Hearing::Butler: {
+            auto* ears = object.AddComponent<ButlerHearing>();
+            ears->butlerAccuracy =
+                engine::Assets::Get<BaseArchitecture::Variables::Float>("butlerAccuracy");
+            ears->butlerProbability =
+                engine::Assets::Get<BaseArchitecture::Variables::Float>("butlerProbability");
+            return ears;
+        }
     }
     return object.AddComponent<EnemyHearing>();
 }

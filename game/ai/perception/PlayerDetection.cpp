@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "game/ai/IDetectedPlayer.h"
+#include "game/core/IDetectedPlayer.h"
 
 namespace game {
 

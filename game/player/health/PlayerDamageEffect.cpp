@@ -8,7 +8,7 @@
 #include "engine/core/StaticEvent.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/health/PlayerHealth.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/GameEnums.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/persistence/variables/Int.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/StaticEvent.h"
-#include "game/ai/IHealth.h"
+#include "game/core/IHealth.h"
 
 namespace BaseArchitecture::Variables {
 class Int;

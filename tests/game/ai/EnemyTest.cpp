@@ -13,7 +13,7 @@
 #include "game/ai/states/HitState.h"
 #include "game/ai/states/IdleState.h"
 #include "game/ai/states/SearchState.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "tests/game/ai/EnemyTestSupport.h"
 
 namespace game::test {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Assets.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomySetup.h"
 #include "game/persistence/variables/Int.h"

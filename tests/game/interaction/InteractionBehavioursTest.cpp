@@ -9,6 +9,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/interaction/DoorHandling.h"
@@ -36,11 +37,13 @@ protected:
     }
 
     GameObject* Build(const std::string& kind, Vector3 size = {1, 2, 0.1f},
-                      Direction side = Direction::Left, bool tutorialItem = false) {
+                      Direction side = Direction::Left, bool tutorialItem = false,
+                      float yaw = 0.0f) {
         LevelPlacement p;
         p.kind = kind;
         p.id = kind;
         p.size = size;
+        p.rotation = Vector3(0, yaw, 0);
         p.side = side;
         p.tutorialItem = tutorialItem;
         p.pointer = "/test/" + kind;
@@ -164,6 +167,56 @@ INSTANTIATE_TEST_SUITE_P(Walkers, DoorPushTest,
                                            PushCase{
                                                "UntaggedBody", "Untagged", {0, 0, 0.4f}, false, 0}),
                          PushName);
+
+// Every way a level places a door (its opening turned by the placement) and every opener: the
+// door turns a quarter about its hinge and its panel ends up on the side away from the opener.
+TEST_F(InteractionBehavioursTest, RotatedDoorsSwingAQuarterAwayFromWhoeverOpensThem) {
+    enum class Opener { PlayerInFront, PlayerBehind, EnemyPush };
+    GameObject* player = world.Create("Player");
+    GameEvents::OnPlayerTransform.Register(engine::Delegate<engine::Transform*()>(
+        this, "player", [player] { return &player->transform(); }));
+    for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        for (const Opener opener : {Opener::PlayerInFront, Opener::PlayerBehind, Opener::EnemyPush}) {
+            const char* names[] = {"player in front", "player behind", "enemy push"};
+            SCOPED_TRACE(::testing::Message() << "yaw " << yaw << ", " << names[int(opener)]);
+            root = world.Create("Case");  // what the case builds goes with it
+            GameObject* door = Build("door", {1, 2, 0.1f}, Direction::Left, false, yaw);
+            const engine::Quaternion turn = engine::Quaternion::Euler(0, yaw, 0);
+            const Vector3 front = turn * Vector3(0, 0, 1);  // the opening's front, world space
+            const Vector3 panelClosed = turn * Vector3(1, 0, 0);
+            const Vector3 side = opener == Opener::PlayerBehind ? front * -1.0f : front;
+            const Vector3 openerAt = side * 0.4f;  // the opening is centred on the origin
+            auto* item = door->GetComponent<InteractableItem>();
+            ASSERT_NE(item, nullptr);
+            world.Step();
+
+            GameObject* enemy = nullptr;
+            if (opener == Opener::EnemyPush) {
+                enemy = world.Create("Walker");
+                enemy->tag = "Ai";
+                enemy->transform().SetPosition(side * 3.0f);
+                enemy->AddComponent<engine::CapsuleCollider>(Vector3(0, 0.9f, 0), 0.35f, 1.8f);
+                auto* rb = enemy->AddComponent<engine::Rigidbody>();
+                rb->SetKinematic(true);
+                rb->SetUseGravity(false);
+                world.Step(5);
+                enemy->transform().SetPosition(openerAt);
+                world.Step(5);
+            } else {
+                player->transform().SetPosition(side * 2.0f);
+                door->GetComponent<IInteractable>()->OnInteract(nullptr);
+            }
+            world.Advance(0.6);
+            EXPECT_TRUE(item->IsOpen);
+            const Vector3 panel = door->transform().rotation() * Vector3(1, 0, 0);
+            EXPECT_NEAR(Vector3::Dot(panel, panelClosed), 0.0f, 1e-3f) << "not a quarter turn";
+            EXPECT_LT(Vector3::Dot(panel, side), -0.99f) << "swung towards the opener";
+            engine::Object::Destroy(root);
+            if (enemy != nullptr) engine::Object::Destroy(enemy);
+            world.Step();
+        }
+    }
+}
 
 TEST_F(InteractionBehavioursTest, ThePlayerOpensALevelDoorThroughTheCrosshairsCallback) {
     GameObject* door = Build("door");

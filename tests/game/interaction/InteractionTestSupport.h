@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/interaction/ICollectableTarget.h"
+#include "game/core/ICollectableTarget.h"
 #include "game/interaction/InteractionSystemEvent.h"
 #include "game/interaction/InteractionTutorialEvents.h"
 #include "game/interaction/Interactor.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/levels/GameplayScene.h"
+#include "game/GameplayScene.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelManager.h"
@@ -46,7 +46,7 @@ TEST_F(LevelBuilderTest, TutorialHouseHoldsTheWalksObjects) {
         int layer;
     };
     const Expect expected[] = {
-        {"Content/Doors/Door_entrance0", true, engine::Layers::Default},
+        {"Content/Doors/DoorFrame_entrance0/Door_entrance0", true, engine::Layers::Default},
         {"Content/Furniture/Oven", true, engine::Layers::Default},
         {"Content/Loot/Vase", true, engine::Layers::Item},
         {"Content/Furniture/Cabinet/CabinetDoor", true, engine::Layers::Default},
@@ -75,7 +75,7 @@ TEST_F(LevelBuilderTest, TutorialHouseHoldsTheWalksObjects) {
     EXPECT_EQ(root.Find("Content/Geometry")->GetChild(0)->gameObject().tag, "Floor");
     ASSERT_EQ(data->startPoints.size(), 1u);
     auto* start = data->startPoints[0]->GetComponent<StartEndPoint>();
-    EXPECT_EQ(start->door.Get(), &root.Find("Content/Doors/Door_entrance0")->gameObject());
+    EXPECT_EQ(start->door.Get(), &root.Find("Content/Doors/DoorFrame_entrance0/Door_entrance0")->gameObject());
     EXPECT_FALSE(start->cross->activeSelf());  // enabled, so the way in shows no cross
 }
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Resources.h"
-#include "game/levels/LevelCheck.h"
+#include "game/LevelCheck.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelReachability.h"
 #include "tests/support/TestWorld.h"

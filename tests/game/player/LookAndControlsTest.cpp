@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraLook.h"
 #include "engine/camera/FovKick.h"
+#include "engine/camera/Screen.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/OnScreenButton.h"
@@ -177,6 +178,36 @@ TEST_F(PlayerTest, RigNamesTheControlsTheDesktopPressesAndWiresThem) {
         world.Step();
         EXPECT_EQ(controller->IsCrouch, expected);
     }
+}
+
+TEST_F(PlayerTest, EveryControlStaysWholeOnScreenAtAnyAspect) {
+    struct Size {
+        int w, h;
+    };
+    BuildPlayer();
+    for (const Size size : {Size{1920, 1080}, Size{800, 600}, Size{1024, 768}, Size{2400, 1080}}) {
+        SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
+        engine::Screen::SetSize(size.w, size.h);
+        world.Step();
+        for (const char* name : {player::kJoystickName, player::kSprintButtonName,
+                                 player::kCrouchButtonName}) {
+            GameObject* go = GameObject::Find(name);
+            ASSERT_NE(go, nullptr) << name;
+            Vector3 c[4];
+            static_cast<engine::RectTransform&>(go->transform()).GetWorldCorners(c);
+            EXPECT_GE(c[0].x, 0.0f) << name;
+            EXPECT_GE(c[0].y, 0.0f) << name;
+            EXPECT_LE(c[2].x, static_cast<float>(size.w)) << name;
+            EXPECT_LE(c[2].y, static_cast<float>(size.h)) << name;
+        }
+        // The two buttons never overlap, and neither sits on the joystick.
+        const Vector2 sprint = CentreOf(player::kSprintButtonName);
+        const Vector2 crouch = CentreOf(player::kCrouchButtonName);
+        const Vector2 stick = CentreOf(player::kJoystickName);
+        EXPECT_GT(sprint.x, crouch.x);
+        EXPECT_GT(crouch.x, stick.x);
+    }
+    engine::Screen::ResetSize();
 }
 
 TEST_F(PlayerTest, FovKickFollowsSprintAndCrouch) {

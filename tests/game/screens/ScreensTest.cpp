@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/levels/GameplayScene.h"
+#include "game/GameplayScene.h"
 #include "game/screens/GDPRHandler.h"
 #include "game/screens/LoadingCanvas.h"
 #include "game/screens/MainMenu.h"

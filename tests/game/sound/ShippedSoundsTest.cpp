@@ -6,7 +6,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "game/persistence/ContentCheck.h"
+#include "game/ContentCheck.h"
 #include "game/sound/SoundManager.h"
 #include "game/sound/SoundSettings.h"
 #include "tests/game/utilities/TempContent.h"

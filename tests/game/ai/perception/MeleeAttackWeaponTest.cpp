@@ -9,7 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Resources.h"
-#include "game/ai/IHealth.h"
+#include "game/core/IHealth.h"
 #include "tests/game/ai/perception/PerceptionTestSupport.h"
 
 namespace game::test {

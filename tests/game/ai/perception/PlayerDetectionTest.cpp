@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
-#include "game/ai/IDetectedPlayer.h"
+#include "game/core/IDetectedPlayer.h"
 #include "game/ai/states/AlertState.h"
 #include "game/ai/states/IdleState.h"
 #include "tests/game/ai/perception/PerceptionTestSupport.h"

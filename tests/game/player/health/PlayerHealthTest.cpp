@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/persistence/variables/Int.h"
 #include "game/player/health/PlayerDamageEffect.h"
 #include "game/player/health/PlayerHealth.h"

@@ -1,5 +1,5 @@
 // Phase changes of a level run and their side effects.
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 #include "game/sound/SoundManager.h"
 

@@ -2,7 +2,7 @@
 // and whether it is already collected (then the enemy ray decides the crosshair).
 #pragma once
 
-#include "game/interaction/IInteractable.h"
+#include "game/core/IInteractable.h"
 
 namespace game {
 

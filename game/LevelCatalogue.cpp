@@ -1,10 +1,10 @@
 // Catalogue prices for level checks.
-#include "game/levels/LevelCatalogue.h"
+#include "game/LevelCatalogue.h"
 
 #include <map>
 #include <memory>
 
-#include "game/persistence/ContentCheck.h"
+#include "game/ContentCheck.h"
 
 namespace game::levels {
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/core/ILevelCash.h"
 #include "game/core/IMetaDataLoader.h"

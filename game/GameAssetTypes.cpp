@@ -1,5 +1,5 @@
 // Asset type registration for the game's content files.
-#include "game/core/GameAssetTypes.h"
+#include "game/GameAssetTypes.h"
 
 #include "engine/core/Assets.h"
 #include "game/ai/EnemyBehaviours.h"

@@ -12,9 +12,9 @@
 #include "engine/core/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/persistence/variables/Bool.h"
-#include "game/player/EnergyButtonHandler.h"
+#include "game/hud/EnergyButtonHandler.h"
 #include "game/sound/SoundManager.h"
 #include "tests/game/core/GameTestFixture.h"
 

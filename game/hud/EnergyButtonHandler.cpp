@@ -1,7 +1,7 @@
 // The meter is written by per-frame routines on game time. A launch's drain and its refill run
 // side by side (the refill starts when the hand turns back, whatever the drain is doing); the
 // beam's drain and its proportional refill share `currentRoutine`, so one stops the other.
-#include "game/player/EnergyButtonHandler.h"
+#include "game/hud/EnergyButtonHandler.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/hand/StretchHandUI.h"
 #include "game/persistence/variables/Bool.h"
 #include "game/player/MovementController.h"

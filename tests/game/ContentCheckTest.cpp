@@ -1,6 +1,6 @@
 // The content check: clean on the shipped content, and on a broken copy a line that names
 // the file and the place in it.
-#include "game/persistence/ContentCheck.h"
+#include "game/ContentCheck.h"
 
 #include <gtest/gtest.h>
 

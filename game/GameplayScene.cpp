@@ -1,8 +1,9 @@
 // Gameplay scene builder.
-#include "game/levels/GameplayScene.h"
+#include "game/GameplayScene.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/combat/ObjectsPoolerSetup.h"
 #include "game/economy/EconomySetup.h"
 #include "game/hand/StretchHandRig.h"
 #include "game/hud/HudBuilder.h"
@@ -16,13 +17,14 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CharacterController.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/IMetaDataLoader.h"
-#include "game/levels/LevelCatalogue.h"
+#include "game/LevelCatalogue.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelPrefabs.h"
+#include "game/sound/SoundManager.h"
 
 namespace game::levels {
 
@@ -45,6 +47,7 @@ void GameplayScene::Register() {
 }
 
 void GameplayScene::Build(engine::Scene& /*scene*/) {
+    SoundManager::CreateInstance();
     engine::ContentErrors errors;
     const auto files = ReadShippedLevels(errors);
     errors.LogAll();
@@ -69,6 +72,9 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     game::player::AttachPlayerHealth(*player,
                                      static_cast<engine::RectTransform&>(controls->transform()));
     player->SetActive(false);
+
+    // The bullets of the player and the butlers; enemies and the weapon find it at creation.
+    game::combat::BuildObjectsPooler();
 
     GameObject* levelsRoot = GameObject::Create("Levels");
     GameObject* managerObject = GameObject::Create("LevelManager");

@@ -1,5 +1,5 @@
 // Level content check.
-#include "game/levels/LevelCheck.h"
+#include "game/LevelCheck.h"
 
 #include <fmt/format.h>
 
@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "engine/core/Resources.h"
-#include "game/levels/GameplayScene.h"
-#include "game/levels/LevelCatalogue.h"
+#include "game/GameplayScene.h"
+#include "game/LevelCatalogue.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelReachability.h"
 

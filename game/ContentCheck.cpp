@@ -1,8 +1,8 @@
 // The checker reads content the way the game does (the catalogue through MetaData's own line
 // walk, assets through the registry's validator) so that "clean" means "the game reads it".
-#include "game/persistence/ContentCheck.h"
+#include "game/ContentCheck.h"
 
-#include "game/levels/LevelCheck.h"
+#include "game/LevelCheck.h"
 
 #include <fmt/format.h>
 
@@ -18,7 +18,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "game/core/GameAssetTypes.h"
+#include "game/GameAssetTypes.h"
 #include "game/persistence/MetaData.h"
 #include "game/sound/SoundSettings.h"
 #include "game/utilities/Utilities.h"

@@ -1,0 +1,167 @@
+// The butler's dispatch and shot: deaf after an attack for a drawn time, the attack refused
+// while deaf unless hit, the perfect reply to a hit, blindness outside the heard window, and
+// the bullet that hurts the player.
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/ai/butler/ButlerAttackState.h"
+#include "game/combat/EnemyBullet.h"
+#include "game/ai/states/HitState.h"
+#include "game/ai/states/IdleState.h"
+#include "game/ai/states/SearchState.h"
+#include "tests/game/ai/butler/ButlerTestSupport.h"
+
+namespace game::test {
+namespace {
+
+int ActiveEnemyBullets(const ObjectsPooler& pool) {
+    int n = 0;
+    for (const auto& b : pool.enemybullets) n += b.Get()->gameObject().activeSelf() ? 1 : 0;
+    return n;
+}
+
+struct DeafCase {
+    float min, max;
+    std::uint32_t seed;
+};
+
+// Hearing comes back a drawn time after the accepted attack; in between an attack request is
+// refused and the butler stays where it is.
+TEST_F(ButlerTest, DeafForADrawnTimeAfterAnAttackAndRefusesAttacksMeanwhile) {
+    const DeafCase cases[] = {{1.25f, 1.25f, 1}, {2.0f, 4.0f, 2}, {2.0f, 4.0f, 3}, {1.5f, 3.0f, 4}};
+    player->transform().SetPosition({0, 0, 30});  // far off: the shots fly on
+    float firstDeaf = -1.0f;
+    bool drawsDiffer = false;
+    for (const DeafCase& c : cases) {
+        SCOPED_TRACE(c.seed);
+        engine::Random::InitState(c.seed);
+        Butler b = MakeButler({0, 0, 0}, c.min, c.max, "Butler" + std::to_string(c.seed));
+        const int flying = ActiveEnemyBullets(*pooler);  // earlier shots that hit nothing yet
+        const double start = engine::Time::time();
+        b.enemy->SetState(States::Attack);
+        ASSERT_TRUE(b.enemy->IsInState<ButlerAttackState>());
+        world.Advance(0.45);  // the attack animation's event fires the shot
+        EXPECT_FALSE(b.ears()->activeSelf());
+        EXPECT_EQ(ActiveEnemyBullets(*pooler), flying + 1);
+        world.Advance(0.6);  // the attack ends in a search
+        EXPECT_TRUE(b.enemy->IsInState<SearchState>());
+        b.enemy->SetState(States::Attack);
+        EXPECT_TRUE(b.enemy->IsInState<SearchState>()) << "attack accepted while deaf";
+
+        while (!b.ears()->activeSelf() && engine::Time::time() - start < c.max + 1.0) world.Step();
+        const double deaf = engine::Time::time() - start;
+        EXPECT_GE(deaf, c.min - 0.001);
+        EXPECT_LE(deaf, c.max + engine::test::TestWorld::kFrame + 0.001);
+        if (c.max > c.min) {
+            if (firstDeaf >= 0.0f && std::abs(firstDeaf - static_cast<float>(deaf)) > 0.05f)
+                drawsDiffer = true;
+            firstDeaf = static_cast<float>(deaf);
+        }
+        b.enemy->SetState(States::Attack);
+        EXPECT_TRUE(b.enemy->IsInState<ButlerAttackState>()) << "hearing again";
+        b.enemy->gameObject().SetActive(false);
+    }
+    EXPECT_TRUE(drawsDiffer) << "the deaf time is drawn, not fixed";
+}
+
+TEST_F(ButlerTest, BlindUntilItHearsAndBlindAgainAfterItsShot) {
+    Butler b = MakeButler({0, 0, 0});
+    player->transform().SetPosition({0, 0, 5});
+    engine::Physics::SyncTransforms();
+    const engine::Vector3 eyes = b.enemy->transform().position();
+    EXPECT_FALSE(b.enemy->CanSeePlayer(&player->transform(), eyes));
+    b.enemy->SetTargetHearing(&player->transform());
+    EXPECT_TRUE(b.enemy->CanSeePlayer(&player->transform(), eyes));
+    b.enemy->SetState(States::Attack);
+    world.Advance(0.45);
+    EXPECT_FALSE(b.enemy->canHeard);
+    EXPECT_FALSE(b.enemy->CanSeePlayer(&player->transform(), eyes));
+}
+
+// Hit while deaf: the hit state, then the stun it requests becomes an attack that the hit lets
+// through, aimed perfectly at the player whatever the odds were.
+TEST_F(ButlerTest, AHitIsAnsweredWithAPerfectlyAimedShotEvenWhenDeaf) {
+    Butler b = MakeButler({0, 0, 0});
+    player->transform().SetPosition({4.8f, 0, 6.4f});  // 8 away
+    engine::Physics::SyncTransforms();
+    b.enemy->NoiseHandling(false);
+    accuracy->Value = 0.2f;
+    probability->Value = 1.0f;
+
+    b.enemy->TakeDamage(10.0f);
+    EXPECT_TRUE(b.enemy->IsInState<HitState>());
+    EXPECT_FLOAT_EQ(accuracy->Value, 1.0f);
+    EXPECT_FLOAT_EQ(probability->Value, 0.0f);
+    world.Advance(tuning->hitCooldown + 0.05);
+    ASSERT_TRUE(b.enemy->IsInState<ButlerAttackState>());
+    EXPECT_FALSE(b.enemy->isHit);
+    const engine::Vector3 perfect =
+        (engine::Vector3(0.6f, 0, 0.8f) + engine::Vector3(0, 0.1f, 0)).normalized();
+    EXPECT_NEAR((b.enemy->shotDir - perfect).magnitude(), 0.0f, 1e-4f);
+    // Facing along the shot, flat.
+    const engine::Vector3 facing = b.enemy->transform().forward();
+    EXPECT_NEAR((facing - engine::Vector3(0.6f, 0, 0.8f)).magnitude(), 0.0f, 1e-3f);
+
+    // The shot reaches the player and costs its damage.
+    world.Advance(1.5);
+    EXPECT_EQ(playerHealth->hits, 1);
+    EXPECT_FLOAT_EQ(playerHealth->health, 90.0f);
+    EXPECT_EQ(ActiveEnemyBullets(*pooler), 0) << "the bullet went back to the pool";
+}
+
+// Each shot flies along the direction of the butler that fires it.
+TEST_F(ButlerTest, TwoButlersShootAlongTheirOwnAim) {
+    Butler west = MakeButler({-4, 0, 0}, 2, 4, "West");
+    Butler east = MakeButler({4, 0, 0}, 2, 4, "East");
+    player->transform().SetPosition({0, 0, 100});
+    engine::Physics::SyncTransforms();
+    engine::GameObject* cupA = world.Create("CupA");
+    cupA->transform().SetPosition({-4, 1.35f, 10});
+    engine::GameObject* cupB = world.Create("CupB");
+    cupB->transform().SetPosition({14, 1.35f, 0});
+    west.enemy->SetTargetHearing(&cupA->transform());
+    east.enemy->SetTargetHearing(&cupB->transform());
+    west.enemy->SetState(States::Attack);
+    east.enemy->SetState(States::Attack);
+    world.Advance(0.45);
+    ASSERT_EQ(ActiveEnemyBullets(*pooler), 2);
+    for (const auto& handle : pooler->enemybullets) {
+        EnemyBullet* bullet = handle.Get();
+        if (!bullet->gameObject().activeSelf()) continue;
+        const auto* shooter = dynamic_cast<const ButlerEnemy*>(bullet->butlerEnemy.Get());
+        ASSERT_NE(shooter, nullptr);
+        const engine::Vector3 v = bullet->GetComponent<engine::Rigidbody>()->velocity();
+        EXPECT_NEAR((v.normalized() - shooter->shotDir).magnitude(), 0.0f, 1e-3f)
+            << shooter->gameObject().name;
+    }
+    EXPECT_NE(west.enemy->shotDir, east.enemy->shotDir);
+}
+
+TEST_F(ButlerTest, PoolHandsOutIdleBulletsAndGrowsByOneWhenAllAreInUse) {
+    const std::size_t start = pooler->enemybullets.size();
+    ASSERT_GT(start, 0u);
+    EXPECT_EQ(pooler->bullets.size(), static_cast<std::size_t>(combat::ObjectsPoolerSettings{}.bulletsPoolAmount));
+    std::vector<EnemyBullet*> taken;
+    for (std::size_t i = 0; i < start + 2; ++i) {
+        EnemyBullet* b = pooler->GetEnemyBullet();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(pooler->GetEnemyBullet(), b) << "an idle bullet is handed out until used";
+        if (i < start) {
+            EXPECT_EQ(b, pooler->enemybullets[i].Get());
+        }
+        b->gameObject().SetActive(true);
+        taken.push_back(b);
+    }
+    EXPECT_EQ(pooler->enemybullets.size(), start + 2);
+    EXPECT_EQ(taken.back()->gameObject().tag, EnemyBullet::Tag);
+    taken[1]->gameObject().SetActive(false);
+    EXPECT_EQ(pooler->GetEnemyBullet(), taken[1]);
+    for (EnemyBullet* b : taken) b->gameObject().SetActive(false);
+    world.Step();
+    EXPECT_EQ(pooler->enemybullets.size(), start + 2) << "pools never shrink";
+}
+
+}  // namespace
+}  // namespace game::test
