@@ -10,6 +10,26 @@
 namespace engine {
 namespace {
 
+// Every number a recipe holds has a range, so that rendering never converts a value too large
+// for its integer (start × rate into a sample index) and never runs for minutes.
+constexpr float kMaxHz = 20000.0f;
+constexpr float kMaxSeconds = 120.0f;
+constexpr float kMaxVolume = 4.0f;
+constexpr float kMaxTremoloHz = 1000.0f;
+constexpr std::size_t kMaxLayers = 64;
+
+bool Within(float value, float low, float high) {
+    return value >= low && value <= high;
+}
+
+// `value` must lie within low..high; `what` names the field in the message.
+bool CheckRange(float value, float low, float high, std::string_view what, ContentErrors& errors,
+                const JsonPointer& where) {
+    if (Within(value, low, high)) return true;
+    errors.Add(where, fmt::format("{} must be within {}..{}", what, low, high));
+    return false;
+}
+
 bool ReadEnvelope(const Json& json, Envelope& out, ContentErrors& errors,
                   const JsonPointer& where) {
     if (!RequireObject(json, errors, where)) return false;
@@ -18,10 +38,45 @@ bool ReadEnvelope(const Json& json, Envelope& out, ContentErrors& errors,
     ok = ReadOptionalField(json, "decay", out.decay, errors, where) && ok;
     ok = ReadOptionalField(json, "sustain", out.sustain, errors, where) && ok;
     ok = ReadOptionalField(json, "release", out.release, errors, where) && ok;
-    if (out.attack < 0 || out.decay < 0 || out.release < 0 || out.sustain < 0 || out.sustain > 1) {
-        errors.Add(where, "envelope times must be >= 0 and sustain within 0..1");
+    if (!Within(out.attack, 0, kMaxSeconds) || !Within(out.decay, 0, kMaxSeconds) ||
+        !Within(out.release, 0, kMaxSeconds) || !Within(out.sustain, 0, 1)) {
+        errors.Add(where, "envelope times must be within 0..120 seconds and sustain within 0..1");
         ok = false;
     }
+    return ok;
+}
+
+bool CheckLayerBounds(const SoundLayer& l, ContentErrors& errors, const JsonPointer& where) {
+    bool ok = true;
+    if (!(l.frequency > 0.0f) || l.frequency > kMaxHz) {
+        errors.Add(where / "frequency", "frequency must be within 0..20000 Hz");
+        ok = false;
+    }
+    // Negative "end" values and durations are flags ("same as the start", "to the clip's end").
+    if (l.frequencyEnd >= 0.0f && !(l.frequencyEnd > 0.0f && l.frequencyEnd <= kMaxHz)) {
+        errors.Add(where / "frequencyEnd",
+                   "frequencyEnd must be within 0..20000 Hz (or negative: same as frequency)");
+        ok = false;
+    }
+    ok = CheckRange(l.start, 0.0f, kMaxSeconds, "start (seconds)", errors, where / "start") && ok;
+    if (l.duration >= 0.0f) {
+        ok = CheckRange(l.duration, 0.0f, kMaxSeconds, "duration (seconds)", errors,
+                        where / "duration") &&
+             ok;
+    }
+    ok = CheckRange(l.volume, 0.0f, kMaxVolume, "volume", errors, where / "volume") && ok;
+    ok = CheckRange(l.lowpass, 0.0f, kMaxHz, "lowpass (Hz)", errors, where / "lowpass") && ok;
+    if (l.lowpassEnd >= 0.0f) {
+        ok = CheckRange(l.lowpassEnd, 0.0f, kMaxHz, "lowpassEnd (Hz)", errors,
+                        where / "lowpassEnd") &&
+             ok;
+    }
+    ok = CheckRange(l.tremoloRate, 0.0f, kMaxTremoloHz, "tremolo rate (Hz)", errors,
+                    where / "tremolo" / "rate") &&
+         ok;
+    ok = CheckRange(l.tremoloDepth, 0.0f, 1.0f, "tremolo depth", errors,
+                    where / "tremolo" / "depth") &&
+         ok;
     return ok;
 }
 
@@ -57,15 +112,7 @@ bool ReadLayer(const Json& json, SoundLayer& out, ContentErrors& errors, const J
         ok = ReadField(*trem, "rate", out.tremoloRate, errors, where / "tremolo") && ok;
         ok = ReadField(*trem, "depth", out.tremoloDepth, errors, where / "tremolo") && ok;
     }
-    if (!(out.frequency > 0.0f) || out.frequency > 20000.0f) {
-        errors.Add(where / "frequency", "frequency must be within 0..20000 Hz");
-        ok = false;
-    }
-    if (out.start < 0.0f) {
-        errors.Add(where / "start", "start must be >= 0");
-        ok = false;
-    }
-    return ok;
+    return CheckLayerBounds(out, errors, where) && ok;
 }
 
 float Oscillator(Waveform wave, double phase) {
@@ -117,13 +164,19 @@ bool SoundRecipe::Read(const Json& json, SoundRecipe& out, ContentErrors& errors
     ok = ReadOptionalField(json, "volume", out.volume, errors, where) && ok;
     ok = ReadOptionalField(json, "loop", out.loop, errors, where) && ok;
     ok = ReadOptionalField(json, "seed", out.seed, errors, where) && ok;
-    if (!(out.duration > 0.0f) || out.duration > 120.0f) {
+    if (!(out.duration > 0.0f) || out.duration > kMaxSeconds) {
         errors.Add(where / "duration", "duration must be within 0..120 seconds");
         ok = false;
     }
+    ok = CheckRange(out.volume, 0.0f, kMaxVolume, "volume", errors, where / "volume") && ok;
     const Json* layers = FindField(json, "layers");
     if (layers == nullptr || !layers->is_array() || layers->empty()) {
         errors.Add(where / "layers", "a recipe needs a non-empty array of layers");
+        return false;
+    }
+    if (layers->size() > kMaxLayers) {
+        errors.Add(where / "layers", fmt::format("{} layers; a recipe may have at most {}",
+                                                 layers->size(), kMaxLayers));
         return false;
     }
     for (std::size_t i = 0; i < layers->size(); ++i) {
@@ -148,13 +201,16 @@ std::shared_ptr<const AudioClip> SoundRecipe::Synthesize(int frequency) const {
         return loop && hz > 0.0 ? std::max(1.0, std::round(hz * clipLength)) / clipLength : hz;
     };
     for (const SoundLayer& layer : layers) {
-        const auto first = static_cast<std::size_t>(std::round(layer.start * rate));
-        if (first >= total) continue;
+        // Compared before converting: a start past the clip would not fit the index type.
+        const double firstSample = std::round(static_cast<double>(layer.start) * rate);
+        if (!(firstSample >= 0.0 && firstSample < static_cast<double>(total))) continue;
+        const auto first = static_cast<std::size_t>(firstSample);
         const double layerLength = layer.duration > 0.0f
                                        ? std::min<double>(layer.duration, clipLength - layer.start)
                                        : clipLength - layer.start;
         const auto count =
-            std::min(total - first, static_cast<std::size_t>(std::round(layerLength * rate)));
+            std::min(total - first,
+                     static_cast<std::size_t>(std::max(0.0, std::round(layerLength * rate))));
         const double f0 = snap(layer.frequency);
         const double f1 = snap(layer.frequencyEnd > 0.0f ? layer.frequencyEnd : layer.frequency);
         const double trem = snap(layer.tremoloRate);

@@ -43,7 +43,51 @@ std::string ContentErrors::ToString() const {
     return out;
 }
 
+namespace {
+
+// Where nesting first goes deeper than kMaxJsonDepth, as a line and column, or nothing.
+// Scanned before parsing because a parsed value that deep is copied and compared recursively
+// and would overflow the stack.
+std::optional<std::pair<std::size_t, std::size_t>> TooDeepAt(std::string_view text) {
+    std::size_t depth = 0, line = 1, column = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        }
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return std::pair{line, column};
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Json> ParseJson(std::string_view text, ContentErrors& errors) {
+    if (const auto at = TooDeepAt(text)) {
+        errors.Add(errors.File(), "",
+                   fmt::format("not valid content: arrays and objects nest deeper than {} levels "
+                               "at line {}, column {}",
+                               kMaxJsonDepth, at->first, at->second));
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {

@@ -72,8 +72,11 @@ private:
     std::vector<ContentError> errors_;
 };
 
-/// Parses JSON text; on a syntax error reports it (with line and column) against the
-/// collector's current file and returns nothing.
+/// Deepest nesting of arrays and objects content may use; the formats need fewer than ten.
+inline constexpr std::size_t kMaxJsonDepth = 64;
+
+/// Parses JSON text; on a syntax error, or nesting deeper than kMaxJsonDepth, reports it (with
+/// line and column) against the collector's current file and returns nothing.
 std::optional<Json> ParseJson(std::string_view text, ContentErrors& errors);
 
 /// "expected an integer, found a string": the message readers use for a value of the wrong kind.

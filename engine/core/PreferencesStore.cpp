@@ -36,6 +36,14 @@ constexpr const char* kCreateTable =
     "OR (type = 'string' AND typeof(value) = 'text'))"
     ") WITHOUT ROWID";
 
+constexpr int kBusyRetries = 500;
+constexpr useconds_t kBusyRetryMicroseconds = 10000;
+
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool IsCorruption(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -132,8 +140,20 @@ bool PreferencesStore::Open(const fs::path& path) {
     path_ = path;
 
     std::string reason;
-    const LoadResult result = Load(reason);
+    LoadResult result = Load(reason);
+    // Another process opening the same file at this moment (switching it to WAL, or creating
+    // it) may hold a lock that SQLite reports as busy without waiting; it is over in moments.
+    for (int retry = 0; result == LoadResult::Busy && retry < kBusyRetries; ++retry) {
+        Close();
+        values_.clear();
+        ::usleep(kBusyRetryMicroseconds);
+        result = Load(reason);
+    }
     if (result == LoadResult::Loaded) return true;
+    if (result == LoadResult::ReadOnly) {
+        Close();  // nothing is written, so Save reports that there is no file
+        return true;
+    }
 
     Close();
     values_.clear();
@@ -155,6 +175,7 @@ bool PreferencesStore::Open(const fs::path& path) {
 PreferencesStore::LoadResult PreferencesStore::Load(std::string& reason) {
     auto fail = [&](int rc, std::string text) {
         reason = std::move(text);
+        if (IsBusy(rc)) return LoadResult::Busy;
         return IsCorruption(rc) ? LoadResult::Corrupt : LoadResult::Failed;
     };
 
@@ -173,7 +194,9 @@ PreferencesStore::LoadResult PreferencesStore::Load(std::string& reason) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Another process (the prefs tool beside a running game) may hold the write lock briefly.
     sqlite3_busy_timeout(db_, 5000);
-    if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "file is read-only");
+    // A store the user cannot write (a read-only file, a backup mounted read-only) still holds
+    // their progress: read it, and only the saving is given up.
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
 
     {
         Statement check(db_, "PRAGMA integrity_check");
@@ -185,37 +208,35 @@ PreferencesStore::LoadResult PreferencesStore::Load(std::string& reason) {
 
     // WAL plus full syncs: a commit is atomic and durable, and a crash mid-write leaves the
     // previous commit intact.
-    {
+    if (!readOnly) {
         Statement mode(db_, "PRAGMA journal_mode=WAL");
         if (!mode.Step()) return fail(mode.Rc(), mode.Error());
         if (mode.Text(0) != "wal") {
             Log::Warning("Preferences file \"{}\" cannot use WAL (journal mode \"{}\")",
                          path_.string(), mode.Text(0));
         }
+        rc = Exec(db_, "PRAGMA synchronous=FULL");
+        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     }
-    rc = Exec(db_, "PRAGMA synchronous=FULL");
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
 
-    int version = -1;
-    {
-        Statement user(db_, "PRAGMA user_version");
-        if (!user.Step()) return fail(user.Rc(), user.Error());
-        version = sqlite3_column_int(user.Get(), 0);
+    Schema schema;
+    if (rc = ReadSchema(schema); rc != SQLITE_OK) return fail(rc, sqlite3_errstr(rc));
+    if (schema.IsEmpty() && !readOnly) {
+        // New (or never initialised) file: the schema goes in with its version atomically. Two
+        // processes may both have found it empty; the transaction lets only one create it, and
+        // the other then reads what that one made.
+        if (rc = InitialiseIfEmpty(); rc != SQLITE_OK) return fail(rc, sqlite3_errstr(rc));
+        if (rc = ReadSchema(schema); rc != SQLITE_OK) return fail(rc, sqlite3_errstr(rc));
     }
-    std::vector<std::pair<std::string, std::string>> objects;
-    {
-        Statement master(db_, "SELECT name, sql FROM sqlite_master");
-        while (master.Step()) objects.emplace_back(master.Text(0), master.Text(1));
-        if (master.Rc() != SQLITE_DONE) return fail(master.Rc(), master.Error());
+    if (readOnly) {
+        Log::Warning(
+            "Preferences file \"{}\" is read-only: stored values are read, but changes will "
+            "not be saved this run",
+            path_.string());
     }
-    if (objects.empty() && version == 0) {
-        // New (or never initialised) file: the schema goes in with its version atomically.
-        if (!Initialise()) return fail(SQLITE_ERROR, sqlite3_errmsg(db_));
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        return LoadResult::Loaded;
-    }
-    if (version != kSchemaVersion || objects.size() != 1 || objects[0].first != "prefs" ||
-        objects[0].second != kCreateTable) {
+    if (readOnly && schema.IsEmpty()) return LoadResult::ReadOnly;
+    if (schema.version != kSchemaVersion || schema.objects.size() != 1 ||
+        schema.objects[0].first != "prefs" || schema.objects[0].second != kCreateTable) {
         return fail(SQLITE_CORRUPT, "not a preferences store of this version");
     }
 
@@ -237,19 +258,49 @@ PreferencesStore::LoadResult PreferencesStore::Load(std::string& reason) {
         }
     }
     if (rows.Rc() != SQLITE_DONE) return fail(rows.Rc(), rows.Error());
+    if (readOnly) return LoadResult::ReadOnly;
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return LoadResult::Loaded;
 }
 
-bool PreferencesStore::Initialise() {
-    if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
-    if (Exec(db_, kCreateTable) != SQLITE_OK ||
-        Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str()) != SQLITE_OK ||
-        Exec(db_, "COMMIT") != SQLITE_OK) {
-        Exec(db_, "ROLLBACK");
-        return false;
+int PreferencesStore::ReadSchema(Schema& schema) {
+    schema = Schema{};
+    // The version and the table list come from one snapshot: read apart, another process's
+    // initialisation could fall between them and make a sound new store look foreign.
+    const bool ownTransaction = sqlite3_get_autocommit(db_) != 0;
+    if (ownTransaction) {
+        if (const int rc = Exec(db_, "BEGIN"); rc != SQLITE_OK) return rc;
     }
-    return true;
+    int rc = SQLITE_OK;
+    {
+        Statement user(db_, "PRAGMA user_version");
+        if (user.Step()) {
+            schema.version = sqlite3_column_int(user.Get(), 0);
+            Statement master(db_, "SELECT name, sql FROM sqlite_master");
+            while (master.Step()) schema.objects.emplace_back(master.Text(0), master.Text(1));
+            if (master.Rc() != SQLITE_DONE) rc = master.Rc();
+        } else {
+            rc = user.Rc();
+        }
+    }
+    if (ownTransaction) Exec(db_, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
+    return rc;
+}
+
+int PreferencesStore::InitialiseIfEmpty() {
+    int rc = Exec(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    Schema schema;
+    rc = ReadSchema(schema);
+    if (rc == SQLITE_OK && schema.IsEmpty()) {
+        rc = Exec(db_, kCreateTable);
+        if (rc == SQLITE_OK) {
+            rc = Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        }
+    }
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) Exec(db_, "ROLLBACK");
+    return rc;
 }
 
 bool PreferencesStore::MoveAside(const std::string& reason) {

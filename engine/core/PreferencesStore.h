@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -36,8 +37,11 @@ public:
     /// Replaces the values in memory with those stored at `path` (none when the file is
     /// missing). A file that is not a sound store of ours is moved aside to
     /// "<path>.corrupt-<time>" with its -wal/-shm files, with one warning naming both files, and
-    /// the store starts empty. Returns false, with an error logged, when the file cannot be used
-    /// at all; the store then keeps its values in memory only and Save writes nothing.
+    /// the store starts empty. A file that can be read but not written is read, with a warning
+    /// that changes will not be saved; it returns true and IsPersistent() is false. Returns
+    /// false, with an error logged, when the file cannot be used at all; the store then keeps
+    /// its values in memory only and Save writes nothing. Two processes opening one new file at
+    /// once both end up with the same initialised store.
     bool Open(const std::filesystem::path& path);
     /// Closes the file without saving; values stay in memory.
     void Close();
@@ -72,10 +76,17 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
 
-    enum class LoadResult { Loaded, Corrupt, Failed };
+    enum class LoadResult { Loaded, ReadOnly, Busy, Corrupt, Failed };
+    struct Schema {
+        int version = -1;
+        std::vector<std::pair<std::string, std::string>> objects;  // name, sql
+        bool IsEmpty() const { return objects.empty() && version == 0; }
+    };
     LoadResult Load(std::string& reason);
+    /// SQLITE_OK, or the code of the read that failed.
+    int ReadSchema(Schema& schema);
+    int InitialiseIfEmpty();
     bool MoveAside(const std::string& reason);
-    bool Initialise();
 
     std::map<std::string, Value, std::less<>> values_;
     std::filesystem::path path_;

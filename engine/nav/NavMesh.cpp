@@ -208,6 +208,34 @@ struct RcPtr {
     T& operator*() const { return *p; }
 };
 
+// Recast keeps grid sizes and cell counts in ints and polygon vertices in 16 bits, so a grid
+// too large wraps its sizes and writes out of bounds, and a long side breaks the detail mesh.
+// Sizes are worked out in doubles (bounds may be huge or not finite) and refused before
+// Recast sees them.
+constexpr double kMaxGridSide = 8192;
+constexpr double kMaxGridCells = 16.0 * 1024 * 1024;
+
+bool GridSizeWithinLimits(rcConfig& cfg) {
+    const double w = std::floor((static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs + 0.5);
+    const double h = std::floor((static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs + 0.5);
+    const double y = (static_cast<double>(cfg.bmax[1]) - cfg.bmin[1]) / cfg.ch;
+    // Negated comparisons so that NaN is refused too.
+    if (!(w <= kMaxGridSide) || !(h <= kMaxGridSide) || !(w * h <= kMaxGridCells) ||
+        !(y <= kMaxGridSide)) {
+        Log::Error(
+            "NavMesh bake: the level spans {:.6g} x {:.6g} x {:.6g} units, more than a {} x {} "
+            "cell grid (at most {} cells) can hold; nothing was baked",
+            static_cast<double>(cfg.bmax[0]) - cfg.bmin[0],
+            static_cast<double>(cfg.bmax[1]) - cfg.bmin[1],
+            static_cast<double>(cfg.bmax[2]) - cfg.bmin[2], kMaxGridSide, kMaxGridSide,
+            kMaxGridCells);
+        return false;
+    }
+    cfg.width = static_cast<int>(w);
+    cfg.height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 // --- Bake -------------------------------------------------------------------------------
@@ -244,7 +272,7 @@ bool NavMesh::Bake(const NavMeshBuildSettings& s, Transform* root) {
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(g.verts.data(), nverts, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (!GridSizeWithinLimits(cfg)) return false;
 
     rcContext ctx(false);
     RcPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());

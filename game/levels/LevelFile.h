@@ -3,6 +3,7 @@
 // content/levels/README.md.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,24 @@
 #include "game/core/GameEnums.h"
 
 namespace game::levels {
+
+/// Bounds every level file keeps to, so that a typo cannot make the navmesh bake take
+/// gigabytes or a long object break it. A level fits in a cube of 2 × kMaxCoordinate around
+/// its origin.
+struct LevelLimits {
+    /// Metres from the level's origin, on each axis, that any point or any part of an object
+    /// may lie.
+    static constexpr float kMaxCoordinate = 100.0f;
+    /// Largest size component of one object or trigger volume, in metres.
+    static constexpr float kMaxObjectSize = 100.0f;
+    /// Placements in all lists together (the deposit machine included).
+    static constexpr std::size_t kMaxObjects = 1000;
+    /// Entries of one list of positions (waypoints, patrol points, footprints...).
+    static constexpr std::size_t kMaxPoints = 1000;
+    /// Vertices, and triangles, of one mesh.
+    static constexpr std::size_t kMaxMeshVertices = 10000;
+    static constexpr std::size_t kMaxMeshTriangles = 10000;
+};
 
 /// A triangle mesh for props that are not boxes; vertices in the placement's local space.
 struct LevelMesh {
@@ -44,8 +63,9 @@ struct LevelPlacement {
     std::vector<engine::Vector3> patrol;
     /// Mesh props only.
     LevelMesh mesh;
-    /// JSON pointer of this entry in its file, for messages that name the place.
+    /// JSON pointer of this entry in its file, and the file, for messages that name the place.
     std::string pointer;
+    std::string file;
 };
 
 /// A box-shaped trigger volume (world position, full size).

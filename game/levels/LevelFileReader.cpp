@@ -3,7 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <set>
 
 #include "engine/core/Resources.h"
@@ -36,6 +38,10 @@ const char* CategoryList(PrefabCategory category) {
     }
     return "?";
 }
+
+constexpr std::string_view kPlacementFields[] = {
+    "kind", "id",       "position",     "rotation", "size", "color", "item",
+    "side", "contains", "tutorialItem", "patrol",   "mesh", "note"};
 
 bool Finite(const engine::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -82,24 +88,34 @@ bool ReadMesh(const Json& object, LevelMesh& mesh, ContentErrors& errors,
 
 // One placement of a list whose kinds belong to `category`. `defaultKind` is used when the
 // entry names none (lists with one natural kind: doors, loot, the machine, map markers).
+// `ownFields` are the fields of an object that holds a placement's fields beside its own
+// (the deposit machine); they are read by the caller, not here.
 bool ReadPlacement(const Json& j, LevelPlacement& p, PrefabCategory category,
-                   const char* defaultKind, ContentErrors& errors, const JsonPointer& where) {
+                   const char* defaultKind, ContentErrors& errors, const JsonPointer& where,
+                   std::initializer_list<std::string_view> ownFields = {}) {
     if (!engine::RequireObject(j, errors, where)) return false;
     p.pointer = where.to_string();
-    bool ok =
-        engine::RejectUnknownFields(j,
-                                    {"kind", "id", "position", "rotation", "size", "color", "item",
-                                     "side", "contains", "tutorialItem", "patrol", "mesh", "note"},
-                                    errors, where);
+    p.file = errors.File();
+    bool ok = true;
+    for (const auto& [key, value] : j.items()) {
+        if (std::find(std::begin(kPlacementFields), std::end(kPlacementFields), key) ==
+                std::end(kPlacementFields) &&
+            std::find(ownFields.begin(), ownFields.end(), key) == ownFields.end()) {
+            errors.Add(where / key, fmt::format("unknown field \"{}\"", key));
+            ok = false;
+        }
+    }
+    bool kindRead = true;
     if (defaultKind != nullptr) {
         p.kind = defaultKind;
-        ok = engine::ReadOptionalField(j, "kind", p.kind, errors, where) && ok;
+        kindRead = engine::ReadOptionalField(j, "kind", p.kind, errors, where);
     } else {
-        ok = engine::ReadField(j, "kind", p.kind, errors, where) && ok;
+        kindRead = engine::ReadField(j, "kind", p.kind, errors, where);
     }
+    ok = kindRead && ok;
     PrefabCategory found{};
     const bool known = PrefabRegistry::CategoryOf(p.kind, found);
-    if (!p.kind.empty() && (!known || found != category)) {
+    if (kindRead && (!known || found != category)) {
         const std::string problem =
             known ? fmt::format("kind \"{}\" does not belong in {}", p.kind, CategoryList(category))
                   : fmt::format("unknown kind \"{}\"", p.kind);
@@ -185,12 +201,8 @@ bool ReadMachine(const Json& root, LevelDepositMachine& m, ContentErrors& errors
     const JsonPointer at = JsonPointer() / "depositMachine";
     m.present = true;
     // The machine's own fields sit beside its body's placement fields.
-    Json body = *j;
-    body.erase("approach");
-    body.erase("deposit");
-    body.erase("dropPoint");
-    bool ok =
-        ReadPlacement(body, m.body, PrefabCategory::DepositMachine, "depositMachine", errors, at);
+    bool ok = ReadPlacement(*j, m.body, PrefabCategory::DepositMachine, "depositMachine", errors,
+                            at, {"approach", "deposit", "dropPoint"});
     ok = ReadVolume(*j, "approach", m.approach, errors, at) && ok;
     ok = ReadVolume(*j, "deposit", m.deposit, errors, at) && ok;
     ok = engine::ReadField(*j, "dropPoint", m.dropPoint, errors, at) && ok;
@@ -277,6 +289,131 @@ bool ReadTutorial(const Json& root, LevelTutorial& t, ContentErrors& errors) {
     ok = engine::ReadField(*f, "oven", t.ovenFootprints, errors, fp) && ok;
     ok = engine::ReadField(*f, "cabinet", t.cabinetFootprints, errors, fp) && ok;
     ok = engine::ReadField(*f, "deposit", t.depositFootprints, errors, fp) && ok;
+    return ok;
+}
+
+// --- Limits ---------------------------------------------------------------------------------
+// Checked once the whole file has read cleanly, in doubles, so no sum of floats overflows.
+
+using Limits = LevelLimits;
+
+double Length(const engine::Vector3& v) {
+    const double x = v.x, y = v.y, z = v.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+// Every part of something centred at `centre` reaching `reach` metres from it lies within the
+// level's bounds.
+bool WithinLevel(const engine::Vector3& centre, double reach, const std::string& file,
+                 const std::string& pointer, ContentErrors& errors) {
+    const double far = std::max({std::fabs(static_cast<double>(centre.x)),
+                                 std::fabs(static_cast<double>(centre.y)),
+                                 std::fabs(static_cast<double>(centre.z))}) +
+                       reach;
+    if (far <= Limits::kMaxCoordinate) return true;
+    errors.Add(file, pointer,
+               fmt::format("reaches {:.6g} m from the level's origin; a level fits within {} m of "
+                           "it on every axis",
+                           far, Limits::kMaxCoordinate));
+    return false;
+}
+
+bool SizeWithinLimit(const engine::Vector3& size, const std::string& file,
+                     const std::string& pointer, ContentErrors& errors) {
+    const float largest = std::max({size.x, size.y, size.z});
+    if (largest <= Limits::kMaxObjectSize) return true;
+    errors.Add(file, pointer,
+               fmt::format("a size of {:.6g} m is larger than one object may be ({} m)", largest,
+                           Limits::kMaxObjectSize));
+    return false;
+}
+
+bool CountWithinLimit(std::size_t count, std::size_t limit, std::string_view what,
+                      const std::string& file, const std::string& pointer,
+                      ContentErrors& errors) {
+    if (count <= limit) return true;
+    errors.Add(file, pointer, fmt::format("{} {}; at most {} are allowed", count, what, limit));
+    return false;
+}
+
+bool PointsWithinLimits(const std::vector<engine::Vector3>& points, const std::string& file,
+                        const std::string& pointer, ContentErrors& errors) {
+    if (!CountWithinLimit(points.size(), Limits::kMaxPoints, "points", file, pointer, errors)) {
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < points.size() && ok; ++i) {
+        ok = WithinLevel(points[i], 0, file, pointer + "/" + std::to_string(i), errors);
+    }
+    return ok;
+}
+
+bool PlacementWithinLimits(const LevelPlacement& p, ContentErrors& errors) {
+    if (!SizeWithinLimit(p.size, p.file, p.pointer + "/size", errors)) return false;
+    double reach = Length(p.size) * 0.5;
+    if (p.kind == "mesh") {
+        const std::string at = p.pointer + "/mesh";
+        if (!CountWithinLimit(p.mesh.vertices.size(), Limits::kMaxMeshVertices, "vertices", p.file,
+                              at + "/vertices", errors) ||
+            !CountWithinLimit(p.mesh.triangles.size() / 3, Limits::kMaxMeshTriangles,
+                              "triangles", p.file, at + "/triangles", errors)) {
+            return false;
+        }
+        reach = 0;
+        for (const engine::Vector3& v : p.mesh.vertices) {
+            reach = std::max(reach, Length(engine::Vector3::Scale(v, p.size)));
+        }
+    }
+    bool ok = WithinLevel(p.position, reach, p.file, p.pointer, errors);
+    if (!p.patrol.empty()) ok = PointsWithinLimits(p.patrol, p.file, p.pointer + "/patrol", errors) && ok;
+    return ok;
+}
+
+bool VolumeWithinLimits(const LevelVolume& v, const std::string& file, const std::string& pointer,
+                        ContentErrors& errors) {
+    if (!SizeWithinLimit(v.size, file, pointer + "/size", errors)) return false;
+    return WithinLevel(v.position, Length(v.size) * 0.5, file, pointer, errors);
+}
+
+bool CheckLimits(const LevelFile& level, ContentErrors& errors) {
+    const std::string& file = errors.File();
+    const std::vector<const std::vector<LevelPlacement>*> lists = {
+        &level.geometry, &level.doors, &level.furniture, &level.loot, &level.enemies,
+        &level.miniMap};
+    std::size_t objects = 1;  // the deposit machine
+    for (const auto* list : lists) objects += list->size();
+    if (!CountWithinLimit(objects, Limits::kMaxObjects, "objects", file, "", errors)) {
+        return false;
+    }
+    bool ok = true;
+    for (const auto* list : lists) {
+        for (const LevelPlacement& p : *list) ok = PlacementWithinLimits(p, errors) && ok;
+    }
+    const LevelDepositMachine& m = level.depositMachine;
+    ok = PlacementWithinLimits(m.body, errors) && ok;
+    ok = VolumeWithinLimits(m.approach, file, "/depositMachine/approach", errors) && ok;
+    ok = VolumeWithinLimits(m.deposit, file, "/depositMachine/deposit", errors) && ok;
+    ok = WithinLevel(m.dropPoint, 0, file, "/depositMachine/dropPoint", errors) && ok;
+    for (const LevelStartPoint& sp : level.startPoints) {
+        ok = WithinLevel(sp.cross, 0, file, sp.pointer + "/cross", errors) && ok;
+        ok = WithinLevel(sp.spawn.position, 0, file, sp.pointer + "/spawn/position", errors) && ok;
+    }
+    ok = PointsWithinLimits(level.waypoints, file, "/waypoints", errors) && ok;
+    ok = PointsWithinLimits(level.enemySpawnPoints, file, "/enemySpawnPoints", errors) && ok;
+    ok = PointsWithinLimits(level.ghostPoints, file, "/ghostPoints", errors) && ok;
+    if (level.tutorial.present) {
+        const LevelTutorial& t = level.tutorial;
+        ok = VolumeWithinLimits(t.ovenTrigger, file, "/tutorial/ovenTrigger", errors) && ok;
+        ok = VolumeWithinLimits(t.cabinetTrigger, file, "/tutorial/cabinetTrigger", errors) && ok;
+        ok = PointsWithinLimits(t.doorFootprints, file, "/tutorial/footprints/door", errors) && ok;
+        ok = PointsWithinLimits(t.ovenFootprints, file, "/tutorial/footprints/oven", errors) && ok;
+        ok = PointsWithinLimits(t.cabinetFootprints, file, "/tutorial/footprints/cabinet",
+                                errors) &&
+             ok;
+        ok = PointsWithinLimits(t.depositFootprints, file, "/tutorial/footprints/deposit",
+                                errors) &&
+             ok;
+    }
     return ok;
 }
 
@@ -370,6 +507,7 @@ std::optional<LevelFile> LevelFileReader::Read(std::string_view text, const std:
             if (!level.enemies.empty() && level.enemySpawnPoints.empty()) {
                 errors.Add(JsonPointer(), "a level with enemies needs \"enemySpawnPoints\"");
             }
+            if (errors.Count() == before) CheckLimits(level, errors);
             if (errors.Count() == before && itemPrice) CheckItems(level, itemPrice, errors);
             if (errors.Count() == before) result = std::move(level);
         }

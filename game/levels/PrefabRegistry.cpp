@@ -71,7 +71,7 @@ engine::GameObject* PrefabRegistry::BuildShape(const LevelPlacement& placement,
                                                engine::Transform& parent) {
     Entry* e = Find(placement.kind);
     if (e == nullptr) {
-        engine::Log::Error("Level placement {}: unknown kind \"{}\"", placement.pointer,
+        engine::Log::Error("{}: {}: unknown kind \"{}\"", placement.file, placement.pointer,
                            placement.kind);
         return nullptr;
     }

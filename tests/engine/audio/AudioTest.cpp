@@ -177,5 +177,49 @@ TEST(SoundBankTest, BadRecipesAreReportedWithTheirPlace) {
     EXPECT_TRUE(errors.Contains("/sounds/badEnvelope/layers/0/envelope"));
 }
 
+// Recipes whose numbers would overflow a sample index or render for minutes are refused at
+// their field, and the good recipes beside them still synthesise.
+TEST(SoundBankTest, OutOfRangeRecipeFieldsAreRefused) {
+    struct Case {
+        const char* layer;
+        const char* pointer;
+    };
+    const Case cases[] = {
+        {R"({"wave": "sine", "start": 3e38})", "/layers/0/start"},
+        {R"({"wave": "sine", "start": 200})", "/layers/0/start"},
+        {R"({"wave": "sine", "duration": 1e30})", "/layers/0/duration"},
+        {R"({"wave": "sine", "volume": -1})", "/layers/0/volume"},
+        {R"({"wave": "sine", "frequencyEnd": 1e9})", "/layers/0/frequencyEnd"},
+        {R"({"wave": "sine", "lowpass": -5})", "/layers/0/lowpass"},
+        {R"({"wave": "sine", "tremolo": {"rate": 1e20, "depth": 0.5}})", "/layers/0/tremolo/rate"},
+        {R"({"wave": "sine", "tremolo": {"rate": 2, "depth": 7}})", "/layers/0/tremolo/depth"},
+        {R"({"wave": "sine", "envelope": {"release": 3e38}})", "/layers/0/envelope"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        SoundBank bank;
+        ContentErrors errors("bank.json");
+        bank.Read(Json::parse(std::string(R"({"sounds": {"ok": {"duration": 0.1, "layers": [{"wave": "sine"}]},)") +
+                              R"("bad": {"duration": 0.5, "layers": [)" + c.layer + "]}}}"),
+                  errors);
+        EXPECT_FALSE(bank.Has("bad"));
+        EXPECT_EQ(errors.Count(), 1u) << errors.ToString();
+        EXPECT_TRUE(errors.Contains(std::string("bank.json: /sounds/bad") + c.pointer))
+            << errors.ToString();
+        ASSERT_NE(bank.Clip("ok"), nullptr);
+    }
+}
+
+TEST(SoundBankTest, LayerStartingAfterTheClipEndsIsSilent) {
+    SoundRecipe recipe;
+    recipe.duration = 0.1f;
+    SoundLayer late;
+    late.start = 100.0f;
+    recipe.layers.push_back(late);
+    const auto clip = recipe.Synthesize();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Peak(), 0.0f);
+}
+
 }  // namespace
 }  // namespace engine

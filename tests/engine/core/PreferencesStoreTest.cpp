@@ -343,6 +343,89 @@ TEST_F(PreferencesStoreTest, KillDuringSaveLeavesTheLastCompletedSave) {
     EXPECT_FALSE(FindCorruptCopy(dir.path()).has_value());
 }
 
+// Two processes open one new store at the same moment, many times over: each must get a
+// working store (neither falls back to memory) and each one's Save must succeed.
+TEST_F(PreferencesStoreTest, ProcessesOpeningOneNewStoreTogetherBothKeepTheirSession) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const fs::path fresh = dir.path() / ("race" + std::to_string(attempt) + ".db");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t children[2];
+        for (int c = 0; c < 2; ++c) {
+            children[c] = fork();
+            ASSERT_GE(children[c], 0);
+            if (children[c] == 0) {
+                close(go[1]);
+                char start = 0;
+                if (read(go[0], &start, 1) != 1) _exit(5);
+                LogCapture log;
+                PreferencesStore store;
+                if (!store.Open(fresh) || !store.IsPersistent()) _exit(2);
+                store.SetInt("child" + std::to_string(c), c + 1);
+                if (!store.Save()) _exit(3);
+                _exit(log.Lines().empty() ? 0 : 4);
+            }
+        }
+        close(go[0]);
+        const char start[2] = {1, 1};
+        ASSERT_EQ(write(go[1], start, 2), 2);  // both children start together
+        close(go[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        // Each Save writes its whole session, so the file holds the later one (which has the
+        // other's key too when it opened after that one saved).
+        PreferencesStore store;
+        ASSERT_TRUE(store.Open(fresh));
+        EXPECT_TRUE(store.HasKey("child0") || store.HasKey("child1"));
+        EXPECT_EQ(store.GetInt("child0", 1), 1);
+        EXPECT_EQ(store.GetInt("child1", 2), 2);
+    }
+}
+
+// A store the user cannot write still shows their progress, says once that changes will not
+// be saved, and leaves the file as it was. (Run as an unprivileged user in a child, since the
+// superuser writes read-only files.)
+TEST_F(PreferencesStoreTest, ReadOnlyStoreIsReadAndWarnsThatChangesWillNotBeSaved) {
+    {
+        PreferencesStore store;
+        ASSERT_TRUE(store.Open(file));
+        store.SetInt("LevelNo", 7);
+        store.SetString("Name", "Magpie");
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string before = ReadBytes(file);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        LogCapture log;
+        PreferencesStore store;
+        if (!store.Open(file)) _exit(2);
+        if (store.GetInt("LevelNo") != 7 || store.GetString("Name") != "Magpie") _exit(3);
+        if (store.IsPersistent()) _exit(4);
+        if (log.Count(LogLevel::Warning, "changes will not be saved") != 1) _exit(5);
+        if (log.Count(LogLevel::Error, "") != 0) _exit(6);
+        store.SetInt("LevelNo", 8);
+        if (store.Save()) _exit(7);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(dir.path().c_str(), 0700);
+    chmod(file.c_str(), 0600);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_FALSE(FindCorruptCopy(dir.path()).has_value());
+}
+
 // Saves and restores the variables that choose the user folders, and clears the override.
 class PathsTest : public ::testing::Test {
 protected:

@@ -160,5 +160,38 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"UnmarkedDoorBlocks", [](GameObject&) {}, NavMeshPathStatus::PathPartial}),
     [](const auto& param) { return std::string(param.param.name); });
 
+
+// Levels too large for Recast's grid (its sizes are ints and its vertices 16-bit) are refused
+// with a message instead of wrapping the grid size or breaking the detail mesh.
+struct OversizedCase {
+    const char* name;
+    Vector3 floorSize;
+};
+
+class NavMeshOversized : public test::WorldTest,
+                         public ::testing::WithParamInterface<OversizedCase> {};
+
+TEST_P(NavMeshOversized, BakeRefusesAndSaysWhy) {
+    GameObject* level = GameObject::Create("level");
+    Box("floor", &level->transform(), {0, -0.1f, 0}, GetParam().floorSize);
+    Box("wall", &level->transform(), {0, 1, 0}, {2, 2, 0.2f});
+    EXPECT_FALSE(NavMesh::Bake({}, &level->transform()));
+    EXPECT_FALSE(NavMesh::isBaked());
+    EXPECT_TRUE(world.log.Contains(LogLevel::Error, "nothing was baked"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, NavMeshOversized,
+    ::testing::Values(OversizedCase{"FloatMaxFloor", {3.4e38f, 0.2f, 3.4e38f}},
+                      OversizedCase{"FortyKilometreWall", {40000, 3, 0.2f}},
+                      OversizedCase{"TooManyCells", {1000, 0.2f, 1000}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(NavMeshTest, LargestGridBelowTheLimitStillBakes) {
+    GameObject* big = GameObject::Create("big");
+    Box("floor", &big->transform(), {0, -0.1f, 0}, {800, 0.2f, 20});
+    EXPECT_TRUE(NavMesh::Bake({}, &big->transform()));
+}
+
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "game/LevelCheck.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelReachability.h"
+#include "game/levels/PrefabRegistry.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::levels {
@@ -97,6 +98,108 @@ TEST(LevelFileReader, BrokenFileGivesOneErrorNamingFileAndPlace) {
         EXPECT_EQ(errors.Count(), 1u) << errors.ToString();
         EXPECT_TRUE(errors.Contains(c.expected)) << errors.ToString();
     }
+}
+
+std::string Nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+std::string ManyLoot(std::size_t count) {
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i) {
+        list += R"(, {"item": "Vase", "position": [1, 0.15, 1]})";
+    }
+    return list;
+}
+
+std::string Points(std::size_t count) {
+    std::string list = "[0, 0, 0]";
+    for (std::size_t i = 1; i < count; ++i) list += ", [0, 0, 0]";
+    return list;
+}
+
+std::string MeshOf(std::size_t vertices) {
+    std::string list = "[0, 0, 0]";
+    for (std::size_t i = 1; i < vertices; ++i) list += ", [0, 0, 1]";
+    return R"(, {"kind": "mesh", "position": [0, 0, 0], "mesh": {"vertices": [)" + list +
+           R"(], "triangles": [0, 1, 2]}})";
+}
+
+// Inputs that crashed, hung or overloaded the game before the reader bounded them: each is
+// refused with one error naming the file and the place.
+struct HostileCase {
+    const char* name;
+    std::string from;
+    std::string to;
+    const char* expected;
+};
+
+const HostileCase kHostileCases[] = {
+    {"wall 40 km long", "\"size\": [10, 0.2, 10]}",
+     R"("size": [10, 0.2, 10]}, {"kind": "wall", "position": [0, 1.5, 0], "size": [40000, 3, 0.2]})",
+     "hostile.json: /geometry/1/size: a size of 40000 m is larger than one object may be"},
+    {"floor of float max", "[10, 0.2, 10]", "[3.4e38, 0.2, 3.4e38]",
+     "hostile.json: /geometry/0/size: a size of 3.4e+38 m is larger"},
+    {"wall moved 3 km away", "\"size\": [10, 0.2, 10]}",
+     R"("size": [10, 0.2, 10]}, {"kind": "wall", "position": [3000, 1.5, 3000], "size": [1, 3, 1]})",
+     "hostile.json: /geometry/1: reaches 3001.66 m from the level's origin; a level fits within "
+     "100 m"},
+    {"floor reaching past the edge", "\"position\": [0, 0, 0], \"size\": [10, 0.2, 10]",
+     "\"position\": [90, 0, 0], \"size\": [30, 0.2, 10]", "hostile.json: /geometry/0: reaches"},
+    {"trigger volume too large", "\"size\": [2, 2, 2]", "\"size\": [2, 200, 2]",
+     "hostile.json: /depositMachine/approach/size: a size of 200 m"},
+    {"spawn point far away", "[0, 0, -5]", "[0, 0, -500]",
+     "hostile.json: /startPoints/0/spawn/position: reaches 500 m"},
+    {"deep nesting in the machine", "\"dropPoint\": [2, 2, 2]",
+     "\"dropPoint\": " + Nested(10000), "hostile.json: not valid content: arrays and objects nest "
+     "deeper than 64 levels at line 9, column 97"},
+    {"deeper nesting", "\"target\": 100", "\"target\": " + Nested(100000),
+     "hostile.json: not valid content: arrays and objects nest deeper than 64 levels"},
+    {"empty kind", "\"kind\": \"floor\"", "\"kind\": \"\"",
+     "hostile.json: /geometry/0/kind: unknown kind \"\"; geometry takes"},
+    {"too many objects", "[1, 0.15, 1]}]", "[1, 0.15, 1]}" + ManyLoot(1000) + "]",
+     "hostile.json: 1004 objects; at most 1000 are allowed"},
+    {"too many waypoints", "\"loot\":", "\"waypoints\": [" + Points(1001) + "], \"loot\":",
+     "hostile.json: /waypoints: 1001 points; at most 1000 are allowed"},
+    {"mesh with too many vertices", "\"size\": [10, 0.2, 10]}",
+     "\"size\": [10, 0.2, 10]}" + MeshOf(10001),
+     "hostile.json: /geometry/1/mesh/vertices: 10001 vertices; at most 10000 are allowed"},
+};
+
+TEST(LevelFileReader, HostileInputIsRefusedNamingFileAndPlace) {
+    for (const auto& c : kHostileCases) {
+        SCOPED_TRACE(c.name);
+        engine::ContentErrors errors;
+        const auto level = LevelFileReader::Read(Replace(kValidLevel, c.from, c.to),
+                                                 "hostile.json", errors, &TestPrice);
+        EXPECT_FALSE(level);
+        EXPECT_EQ(errors.Count(), 1u) << errors.ToString();
+        EXPECT_TRUE(errors.Contains(c.expected)) << errors.ToString();
+    }
+}
+
+TEST(LevelFileReader, ObjectsAtTheLimitsAreAccepted) {
+    const std::string atLimits = Replace(
+        Replace(kValidLevel, "\"size\": [10, 0.2, 10]}",
+                R"("size": [10, 0.2, 10]}, {"kind": "wall", "position": [0, 1.5, 50], "size": [99, 3, 0.2]})"),
+        "[1, 0.15, 1]}]", "[1, 0.15, 1]}" + ManyLoot(995) + "]");
+    engine::ContentErrors errors;
+    const auto level = LevelFileReader::Read(atLimits, "limits.json", errors, &TestPrice);
+    ASSERT_TRUE(level) << errors.ToString();
+    EXPECT_EQ(level->loot.size(), 996u);
+}
+
+// The game builds every placement the reader accepts; one it cannot build names its file.
+TEST(PrefabRegistry, UnknownKindMessageNamesTheFile) {
+    engine::test::TestWorld world;
+    LevelPlacement p;
+    p.kind = "flor";
+    p.pointer = "/geometry/3";
+    p.file = "content/levels/level2.json";
+    engine::GameObject* parent = world.Create("parent");
+    EXPECT_EQ(PrefabRegistry::Build(p, parent->transform()), nullptr);
+    EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error,
+                                   "content/levels/level2.json: /geometry/3: unknown kind \"flor\""));
 }
 
 TEST(LevelFileReader, MisspeltFieldIsNamed) {
