@@ -107,15 +107,18 @@ std::vector<Shape> ShapesOf(HudIcon icon) {
                     Stroke({0.5f, 0.76f}, {0.74f, 0.5f}, 0.12f),
                     Stroke({0.74f, 0.5f}, {0.5f, 0.24f}, 0.12f)};
         case HudIcon::Crouch:
-            return {Stroke({0.24f, 0.74f}, {0.5f, 0.48f}, 0.12f),
-                    Stroke({0.5f, 0.48f}, {0.76f, 0.74f}, 0.12f),
-                    Stroke({0.2f, 0.22f}, {0.8f, 0.22f}, 0.1f)};
+            // A head sinking over a chevron onto the floor.
+            return {Circle({0.5f, 0.84f}, 0.1f), Stroke({0.26f, 0.6f}, {0.5f, 0.38f}, 0.11f),
+                    Stroke({0.5f, 0.38f}, {0.74f, 0.6f}, 0.11f),
+                    Stroke({0.2f, 0.16f}, {0.8f, 0.16f}, 0.09f)};
         case HudIcon::Interact:
-            return {Ring({0.5f, 0.5f}, 0.3f, 0.08f), Circle({0.5f, 0.5f}, 0.12f),
-                    Stroke({0.5f, 0.04f}, {0.5f, 0.14f}, 0.07f),
-                    Stroke({0.5f, 0.86f}, {0.5f, 0.96f}, 0.07f),
-                    Stroke({0.04f, 0.5f}, {0.14f, 0.5f}, 0.07f),
-                    Stroke({0.86f, 0.5f}, {0.96f, 0.5f}, 0.07f)};
+            // A finger tapping: fist, raised index finger, the tap's ring at its tip.
+            return {Box({0.54f, 0.26f}, {0.2f, 0.16f}, 0.07f),
+                    Stroke({0.42f, 0.36f}, {0.42f, 0.7f}, 0.11f),
+                    Ring({0.42f, 0.76f}, 0.17f, 0.05f),
+                    Cut(Box({0.42f, 0.54f}, {0.2f, 0.14f}, 0.0f)),
+                    Stroke({0.42f, 0.36f}, {0.42f, 0.7f}, 0.11f),
+                    Box({0.54f, 0.26f}, {0.2f, 0.16f}, 0.07f)};
         case HudIcon::Hand:
             return {Box({0.52f, 0.36f}, {0.21f, 0.18f}, 0.08f),
                     Stroke({0.36f, 0.48f}, {0.36f, 0.78f}, 0.1f),
