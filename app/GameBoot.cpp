@@ -1,10 +1,10 @@
 #include "app/GameBoot.h"
 
 #include "app/SandboxScene.h"
-#include "engine/core/Assets.h"
-#include "engine/core/EngineLoop.h"
-#include "engine/core/Random.h"
-#include "engine/core/Resources.h"
+#include "engine/content/Assets.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/math/Random.h"
+#include "engine/content/Resources.h"
 #include "engine/platform/Application.h"
 #include "game/GameSetup.h"
 

@@ -1,11 +1,11 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/GameBoot.h"
-#include "engine/core/EngineLoop.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/system/Log.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Time.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>

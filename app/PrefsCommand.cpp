@@ -13,8 +13,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/core/Paths.h"
-#include "engine/core/PreferencesStore.h"
+#include "engine/system/Paths.h"
+#include "engine/prefs/PreferencesStore.h"
 
 namespace app {
 

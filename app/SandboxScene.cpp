@@ -1,10 +1,10 @@
 #include "app/SandboxScene.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Random.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Time.h"
 
 namespace app {
 

@@ -3,8 +3,8 @@
 #include "app/ContentCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/system/Log.h"
+#include "engine/system/Paths.h"
 
 #if MAGPIE_HAS_DESKTOP
 #include "app/Desktop.h"

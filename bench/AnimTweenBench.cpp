@@ -8,9 +8,9 @@
 #include "bench/AllocationCounter.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
-#include "engine/core/EngineLoop.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "engine/tween/DOTween.h"
 #include "engine/tween/TweenShortcuts.h"
 

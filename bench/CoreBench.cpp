@@ -2,10 +2,10 @@
 // cycles, with heap allocations counted in the steady state.
 #include "AllocationCounter.h"
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/objects/Time.h"
 
 #include <benchmark/benchmark.h>
 

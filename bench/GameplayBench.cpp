@@ -2,11 +2,11 @@
 // player rig and every engine system running. Reports time and heap allocations per frame.
 #include "AllocationCounter.h"
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/core/PlayerPrefs.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/system/Log.h"
+#include "engine/system/Paths.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/objects/SceneManager.h"
 #include "game/GameSetup.h"
 
 #include <benchmark/benchmark.h>

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
 

@@ -1,8 +1,8 @@
 // Navigation: bake time of a furnished 40 m × 40 m level (and the largest shipped one),
 // and path queries through the engine against Detour called directly.
-#include "engine/core/EngineLoop.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/levels/LevelData.h"

@@ -2,8 +2,8 @@
 // and one simulated frame of a busy level with its heap allocations (the goal is none).
 #include "AllocationCounter.h"
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/GameObject.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"

@@ -15,9 +15,9 @@
 #include <utility>
 
 #include "engine/audio/SoundBank.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/content/Assets.h"
+#include "engine/system/Log.h"
+#include "engine/content/Resources.h"
 #include "game/GameAssetTypes.h"
 #include "game/persistence/MetaData.h"
 #include "game/sound/SoundSettings.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 #include "game/persistence/ItemData.h"
 
 namespace engine {

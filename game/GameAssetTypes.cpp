@@ -1,7 +1,7 @@
 // Asset type registration for the game's content files.
 #include "game/GameAssetTypes.h"
 
-#include "engine/core/Assets.h"
+#include "engine/content/Assets.h"
 #include "game/ai/EnemyBehaviours.h"
 #include "game/persistence/ItemData.h"
 #include "game/persistence/MetaData.h"

@@ -1,6 +1,6 @@
 #include "game/GameSetup.h"
 
-#include "engine/core/Assets.h"
+#include "engine/content/Assets.h"
 #include "game/ai/EnemyBehaviours.h"
 #include "game/ai/perception/PerceptionBehaviours.h"
 #include "game/ai/respawn/RespawnBehaviours.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 #include "game/levels/LevelFile.h"
 
 namespace engine {

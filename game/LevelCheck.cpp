@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Resources.h"
+#include "engine/content/Resources.h"
 #include "game/GameplayScene.h"
 #include "game/LevelCatalogue.h"
 #include "game/levels/LevelFileReader.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 
 namespace game::levels {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "engine/anim/AnimatorSystem.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 
 namespace engine {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/StateMachineBehaviour.h"
-#include "engine/core/Component.h"
+#include "engine/objects/Component.h"
 
 namespace engine {
 

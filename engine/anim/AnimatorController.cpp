@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/system/Log.h"
+#include "engine/content/Resources.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationEvent.h"
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 
 namespace engine {
 

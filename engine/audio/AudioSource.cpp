@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 
 namespace engine {
 namespace {

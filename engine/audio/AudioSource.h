@@ -8,7 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/IAudioBackend.h"
-#include "engine/core/Component.h"
+#include "engine/objects/Component.h"
 
 namespace engine {
 

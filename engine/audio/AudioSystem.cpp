@@ -6,7 +6,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/IAudioBackend.h"
-#include "engine/core/EngineLoop.h"
+#include "engine/objects/EngineLoop.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Quaternion.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Bank loading and the clip cache.
 #include "engine/audio/SoundBank.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/system/Log.h"
+#include "engine/content/Resources.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundRecipe.h"
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/camera/Screen.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 namespace {

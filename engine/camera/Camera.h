@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/camera/Rect.h"
-#include "engine/core/Component.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Matrix4x4.h"
-#include "engine/core/Ray.h"
-#include "engine/core/Vector2.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

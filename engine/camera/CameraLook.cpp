@@ -3,8 +3,8 @@
 #include "engine/camera/CameraLook.h"
 
 #include "engine/camera/CameraLookSystem.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 // the world up axis and the pitch transform about its local X, with the pitch clamped.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

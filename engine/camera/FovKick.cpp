@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 
 namespace engine {
 

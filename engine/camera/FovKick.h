@@ -3,8 +3,8 @@
 // `crouch` every frame (crouch wins when both are set).
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/core/Mathf.h"
-#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/objects/Time.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 // brings the head home smoothly.
 #pragma once
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

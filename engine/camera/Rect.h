@@ -2,7 +2,7 @@
 // cameras (normalised) and the local rectangles of UI elements (canvas units).
 #pragma once
 
-#include "engine/core/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 // frame's PreUpdate, so every component sees the same state for the whole frame.
 #pragma once
 
-#include "engine/core/Vector2.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"

@@ -2,7 +2,7 @@
 // tests produce the same events, so everything above this layer is front-end agnostic.
 #pragma once
 
-#include "engine/core/Vector2.h"
+#include "engine/math/Vector2.h"
 #include "engine/input/KeyCode.h"
 
 namespace engine {

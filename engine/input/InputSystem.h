@@ -2,7 +2,7 @@
 // any component's Update. Registered the first time an event is queued.
 #pragma once
 
-#include "engine/core/EngineLoop.h"
+#include "engine/objects/EngineLoop.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // One pressed pointer as seen by polling code (Input::GetTouch).
 #pragma once
 
-#include "engine/core/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

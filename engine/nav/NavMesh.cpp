@@ -1,11 +1,11 @@
 // Navmesh bake (Recast) and queries (Detour), plus the system that moves agents each frame.
 #include "engine/nav/NavMesh.h"
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/internal/NavWorld.h"

@@ -2,7 +2,7 @@
 // Detour. One mesh exists at a time; baking again replaces it.
 #pragma once
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshPath.h"
 
 #include <cstdint>

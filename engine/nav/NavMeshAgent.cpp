@@ -2,9 +2,9 @@
 // corners, and turn toward the motion.
 #include "engine/nav/NavMeshAgent.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Quaternion.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/internal/NavWorld.h"
 

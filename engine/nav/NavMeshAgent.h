@@ -4,9 +4,9 @@
 // pathPending is always false after SetDestination returns.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Mathf.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshPath.h"
 
 #include <cstdint>

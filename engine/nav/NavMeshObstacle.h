@@ -2,7 +2,7 @@
 // things that move or are pushed aside, so the floor under them stays walkable.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/objects/Component.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // A computed path over the navmesh: its corner points and whether it reaches the target.
 #pragma once
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Box shape parameters and its exact closest-point query.
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 
 #include <cmath>
 

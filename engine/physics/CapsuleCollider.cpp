@@ -1,8 +1,8 @@
 // Capsule shape parameters.
 #include "engine/physics/CapsuleCollider.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 
 #include <algorithm>
 #include <cmath>

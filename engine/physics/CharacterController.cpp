@@ -2,10 +2,10 @@
 // the horizontal motion meets, then move down (or up) and settle onto the ground.
 #include "engine/physics/CharacterController.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
-#include "engine/core/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/objects/Time.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>

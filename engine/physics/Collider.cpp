@@ -1,7 +1,7 @@
 // Registration of colliders with the physics world and the shape queries every kind shares.
 #include "engine/physics/Collider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 

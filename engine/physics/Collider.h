@@ -3,9 +3,9 @@
 // the next physics step (or the next query, for everything but pose changes).
 #pragma once
 
-#include "engine/core/Bounds.h"
-#include "engine/core/Component.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Bounds.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector3.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Convenience accessors of the query and message structs.
 #include "engine/physics/Collision.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 

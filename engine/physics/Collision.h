@@ -2,7 +2,7 @@
 // points, and how fast the two were closing when they met.
 #pragma once
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 
 #include <array>
 #include <span>

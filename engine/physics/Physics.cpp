@@ -1,8 +1,8 @@
 // Ray, overlap and settings calls of the static Physics API, over the Bullet world.
 #include "engine/physics/Physics.h"
 
-#include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/internal/PhysicsWorld.h"

@@ -2,10 +2,10 @@
 // collision table (the project's one table, kept here) and collider pairs to ignore.
 #pragma once
 
-#include "engine/core/LayerMask.h"
-#include "engine/core/Mathf.h"
-#include "engine/core/Ray.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <cstdint>

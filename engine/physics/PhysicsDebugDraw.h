@@ -2,8 +2,8 @@
 // front end implements it; headless runs can record lines in tests.
 #pragma once
 
-#include "engine/core/Color.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // trigger and collision messages afterwards. It registers itself on first use.
 #pragma once
 
-#include "engine/core/EngineLoop.h"
+#include "engine/objects/EngineLoop.h"
 
 namespace engine {
 

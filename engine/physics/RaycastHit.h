@@ -1,7 +1,7 @@
 // The result of a ray or sweep query against the physics world.
 #pragma once
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // exists, or are kept until the next step builds it.
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 
 #include <cmath>

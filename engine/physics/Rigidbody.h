@@ -3,9 +3,9 @@
 // and report their messages to this object too.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Quaternion.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Sphere shape parameters and its closest-point query.
 #include "engine/physics/SphereCollider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include <iterator>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 
 extern char** environ;
 

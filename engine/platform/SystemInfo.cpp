@@ -13,8 +13,8 @@
 #include <optional>
 #include <random>
 
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/system/Log.h"
+#include "engine/system/Paths.h"
 
 namespace engine {
 

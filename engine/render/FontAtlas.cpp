@@ -9,8 +9,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/system/Log.h"
+#include "engine/content/Resources.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/SpriteBatch.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Color32.h"
+#include "engine/math/Color32.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 // Free flight for content authors looking over a level.
 #include "engine/render/FreeFlyCamera.h"
 
-#include "engine/core/Mathf.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "engine/input/Input.h"
 
 namespace engine {

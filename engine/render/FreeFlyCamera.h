@@ -2,8 +2,8 @@
 // with the left mouse button or the arrow keys turn. Reads polled input only.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/camera/Rect.h"
-#include "engine/core/Color.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Matrix4x4.h"
-#include "engine/core/Sprite.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/content/Sprite.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/MeshData.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
-#include "engine/core/Matrix4x4.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/render/FontAtlas.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Color.h"
+#include "engine/math/Color.h"
 #include "engine/render/RenderStats.h"
 
 namespace engine {

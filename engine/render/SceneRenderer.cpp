@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/core/Mathf.h"
-#include "engine/core/Quaternion.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/RenderStats.h"

@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Joystick.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Vector2.h"
+#include "engine/math/Vector2.h"
 #include "engine/input/KeyCode.h"
 
 union SDL_Event;

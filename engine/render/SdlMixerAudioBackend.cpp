@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/system/Log.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 
 namespace engine {
 

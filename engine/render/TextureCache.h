@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/core/Sprite.h"
+#include "engine/content/Sprite.h"
 #include "engine/render/GlTexture.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "engine/camera/Screen.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"

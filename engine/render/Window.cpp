@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/SdlInputMapper.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector3.h"
 #include "engine/render_model/Material.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

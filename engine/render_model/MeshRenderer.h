@@ -2,7 +2,7 @@
 // only: the desktop front end reads it each frame.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/objects/Component.h"
 #include "engine/render_model/Material.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "engine/render_model/ParticleSystem.h"
 
 namespace engine {

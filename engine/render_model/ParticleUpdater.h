@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/EngineLoop.h"
+#include "engine/objects/EngineLoop.h"
 
 namespace engine {
 

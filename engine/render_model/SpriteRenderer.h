@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Sprite.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/content/Sprite.h"
 
 namespace engine {
 

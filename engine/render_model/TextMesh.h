@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
 
 namespace engine {
 

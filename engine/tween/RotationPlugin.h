@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "engine/core/Quaternion.h"
+#include "engine/math/Quaternion.h"
 #include "engine/tween/TweenPlugin.h"
 #include "engine/tween/TweenTypes.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Mathf.h"
-#include "engine/core/Quaternion.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 
 namespace engine::tween {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Object.h"
+#include "engine/objects/Object.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine::tween {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/objects/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenPlugin.h"
 #include "engine/tween/TweenTypes.h"

@@ -8,10 +8,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Color.h"
-#include "engine/core/Transform.h"
-#include "engine/core/Vector2.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/tween/DOTween.h"
 #include "engine/tween/ShakePlugin.h"
 #include "engine/tween/TweenHandle.h"

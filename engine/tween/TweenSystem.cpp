@@ -10,11 +10,11 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
-#include "engine/core/Time.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/objects/Time.h"
 #include "engine/tween/DOTween.h"
 #include "engine/tween/ShakePlugin.h"
 

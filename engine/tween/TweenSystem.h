@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/Object.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/Object.h"
 #include "engine/tween/TweenRecord.h"
 
 namespace engine::tween {

@@ -1,7 +1,7 @@
 // Group effects are found by walking up the parents, so they need no registration.
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 // Fades, locks or hides from the pointer a whole branch of the UI at once.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/objects/Component.h"
 
 namespace engine {
 

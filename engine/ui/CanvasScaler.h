@@ -2,8 +2,8 @@
 // their proportions. Put it on the canvas object.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/Object.h"
-#include "engine/core/Vector2.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector2.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 

@@ -2,9 +2,9 @@
 // selectables apply on top of the colour. The renderer draws from this state.
 #pragma once
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Vector2.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

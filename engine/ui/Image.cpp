@@ -1,7 +1,7 @@
 // Image state; drawing it is the renderer's job.
 #include "engine/ui/Image.h"
 
-#include "engine/core/Mathf.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

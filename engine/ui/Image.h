@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/Sprite.h"
+#include "engine/content/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

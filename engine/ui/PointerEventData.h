@@ -2,7 +2,7 @@
 // duration of the call only.
 #pragma once
 
-#include "engine/core/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

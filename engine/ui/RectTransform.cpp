@@ -2,7 +2,7 @@
 // once, so world positions read between frames are always current.
 #include "engine/ui/RectTransform.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 
 namespace engine {
 

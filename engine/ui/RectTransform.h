@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "engine/camera/Rect.h"
-#include "engine/core/Transform.h"
-#include "engine/core/Vector2.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

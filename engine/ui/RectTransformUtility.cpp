@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/Ray.h"
+#include "engine/math/Ray.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 // screen-space overlay canvas, whose world space is the screen in pixels.
 #pragma once
 
-#include "engine/core/Vector2.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // colour tint it shows on its target graphic for normal, pressed and disabled.
 #pragma once
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine {

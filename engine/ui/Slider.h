@@ -2,7 +2,7 @@
 // slider. onValueChanged fires once for every actual change of the value.
 #pragma once
 
-#include "engine/core/Object.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Delegate.h"
+#include "engine/events/Delegate.h"
 
 namespace engine {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/LayerMask.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "engine/core/StaticEvent.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/events/StaticEvent.h"
+#include "engine/math/Vector3.h"
 #include "game/core/IDetectedPlayer.h"
 #include "game/core/IHealth.h"
 #include "game/ai/StateMachine.h"

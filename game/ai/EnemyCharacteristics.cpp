@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/audio/SoundBank.h"
-#include "engine/core/Assets.h"
+#include "engine/content/Assets.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {

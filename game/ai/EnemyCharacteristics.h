@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 
 namespace game {
 

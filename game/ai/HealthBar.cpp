@@ -1,9 +1,9 @@
 // Health bar: finds its IHealth at start and refreshes on the class-wide hit and death events.
 #include "game/ai/HealthBar.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
 #include "game/core/IHealth.h"
 #include "game/ai/states/DieState.h"

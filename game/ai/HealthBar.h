@@ -2,8 +2,8 @@
 // when that enemy is hit or dies.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 
 namespace engine {
 class GameObject;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 #include "game/ai/states/HitState.h"
 
 namespace game {

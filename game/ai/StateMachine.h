@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/StaticEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/events/StaticEvent.h"
 #include "game/ai/IState.h"
 
 namespace game {

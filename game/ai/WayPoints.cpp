@@ -1,8 +1,8 @@
 // Collecting the waypoint children.
 #include "game/ai/WayPoints.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 
 namespace game {
 

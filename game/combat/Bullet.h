@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class GameObject;

@@ -1,9 +1,9 @@
 #include "game/combat/EnemyBullet.h"
 
-#include "engine/core/CloneMap.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Quaternion.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/CloneMap.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render_model/ParticleSystem.h"

@@ -2,8 +2,8 @@
 // what it hits if that can be hurt (the player), shows its impact and goes back to the pool.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 
 namespace engine {
 class ParticleSystem;

@@ -1,7 +1,7 @@
 #include "game/combat/ObjectsPooler.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "game/combat/EnemyBullet.h"
 #include "game/combat/Bullet.h"
 

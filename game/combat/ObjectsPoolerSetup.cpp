@@ -1,8 +1,8 @@
 #include "game/combat/ObjectsPoolerSetup.h"
 
-#include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
+#include "engine/math/Color.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render_model/MeshRenderer.h"

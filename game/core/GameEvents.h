@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StaticEvent.h"
-#include "engine/core/Vector2.h"
+#include "engine/events/StaticEvent.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 class Camera;

@@ -1,7 +1,7 @@
 // What launches an enemy bullet: the direction its next shot takes (the butler's aim).
 #pragma once
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/math/Random.h"
+#include "engine/objects/Transform.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/economy/CurrencyInitialState.h"
 #include "game/persistence/PreferenceHandler.h"

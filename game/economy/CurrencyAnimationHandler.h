@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Routine.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/core/GameEnums.h"
 #include "game/economy/CurrencySettings.h"

@@ -1,7 +1,7 @@
 // Recording and restoring a coin pile's resting layout.
 #include "game/economy/CurrencyInitialState.h"
 
-#include "engine/core/Transform.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {

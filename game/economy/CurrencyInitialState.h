@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Quaternion.h"
-#include "engine/core/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Level cash and level score over their shared variables.
 #include "game/economy/CurrencyManager.h"
 
-#include "engine/core/Assets.h"
+#include "engine/content/Assets.h"
 #include "game/core/GameEvents.h"
 #include "game/persistence/variables/Int.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 #include "game/core/ILevelCash.h"
 
 namespace BaseArchitecture::Variables {

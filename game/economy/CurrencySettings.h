@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEnums.h"

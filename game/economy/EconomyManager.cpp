@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 #include "game/persistence/PreferenceHandler.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // written to the stored preferences after every change.
 #pragma once
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 #include "game/core/GameEnums.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/Assets.h"
+#include "engine/content/Assets.h"
 #include "game/flow/GameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyManager.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "game/core/GameEvents.h"
 #include "game/core/ILevelCash.h"
 #include "game/core/IMetaDataLoader.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/StaticEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/events/StaticEvent.h"
 #include "game/core/GameEnums.h"
 #include "game/services/AnalyticsTypes.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/objects/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/ai/Enemy.h"

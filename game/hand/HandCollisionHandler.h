@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector3.h"
 #include "engine/tween/TweenHandle.h"
 #include "errand/Errand.h"
 

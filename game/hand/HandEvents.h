@@ -2,7 +2,7 @@
 // button starts its meter refill on it.
 #pragma once
 
-#include "engine/core/StaticEvent.h"
+#include "engine/events/StaticEvent.h"
 
 namespace game {
 

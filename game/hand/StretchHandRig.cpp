@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Log.h"
+#include "engine/content/Assets.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/system/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render_model/LineRenderer.h"

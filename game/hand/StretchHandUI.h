@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Object.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector3.h"
 #include "errand/Errand.h"
 
 namespace engine {

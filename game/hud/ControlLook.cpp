@@ -1,8 +1,8 @@
 // Applies the look after the frame's input and updates, so a press shows in the same frame.
 #include "game/hud/ControlLook.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/controls/OnScreenButton.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 
 namespace engine {
 class Image;

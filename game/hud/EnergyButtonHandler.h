@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "engine/core/StaticEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/events/StaticEvent.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/EventInterfaces.h"
 #include "game/hand/HandEvents.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/content/Assets.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -432,6 +432,7 @@ HudParts BuildHud(const HudSetup& setup) {
     auto* ui = hudObject->AddComponent<UiManager>();
     parts.ui = ui;
     ui->LevelManager = setup.levelManager;
+    ui->hasTutorial = setup.hasTutorial;
     ui->IsLevelTargetMeet = SharedVariable<BaseArchitecture::Variables::Bool>("IsLevelTargetMeet");
     ui->IsEnergyPowerUp = SharedVariable<BaseArchitecture::Variables::Bool>("IsEnergyPowerUp");
     ui->CurrentCurrency = SharedVariable<BaseArchitecture::Variables::Int>("CurrentCurrency");

@@ -56,6 +56,8 @@ struct HudSetup {
     Interactor* interactor = nullptr;
     StretchHandUI* hand = nullptr;
     ::game::LevelManager* levelManager = nullptr;
+    /// The scene has a tutorial, which simplifies the HUD until it is complete.
+    bool hasTutorial = false;
 };
 
 /// What BuildHud made, for the scene to wire further (the deposit button to the inventory, the

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/Sprite.h"
+#include "engine/content/Sprite.h"
 
 namespace game::hud {
 

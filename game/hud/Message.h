@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector2.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Transform.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Bounds.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/math/Bounds.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 
 namespace engine {
 class RectTransform;

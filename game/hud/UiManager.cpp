@@ -2,10 +2,10 @@
 // the game. Every wait re-resolves the manager through a handle: the scene may be gone by then.
 #include "game/hud/UiManager.h"
 
-#include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Transform.h"
 #include "engine/tween/DOTween.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Button.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Sprite.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/content/Sprite.h"
 #include "engine/tween/TweenHandle.h"
 #include "errand/Errand.h"
 

@@ -2,7 +2,7 @@
 // children) do not.
 #include "game/interaction/DoorHandling.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "game/interaction/InteractableItem.h"

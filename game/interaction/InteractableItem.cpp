@@ -2,9 +2,9 @@
 // so a toggle mid-swing turns back smoothly.
 #include "game/interaction/InteractableItem.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Mathf.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render_model/Outline.h"
 #include "engine/tween/TweenShortcuts.h"

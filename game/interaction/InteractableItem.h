@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector3.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/core/GameEnums.h"
 #include "game/core/IInteractable.h"

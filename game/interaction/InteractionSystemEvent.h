@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StaticEvent.h"
+#include "engine/events/StaticEvent.h"
 #include "game/persistence/ItemData.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // subscribes its step handlers here, so furniture needs no reference to it.
 #pragma once
 
-#include "engine/core/StaticEvent.h"
+#include "engine/events/StaticEvent.h"
 
 namespace game {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Object.h"
-#include "engine/core/StaticEvent.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/objects/Object.h"
+#include "engine/events/StaticEvent.h"
+#include "engine/math/Vector3.h"
 
 namespace BaseArchitecture::Variables {
 class Bool;

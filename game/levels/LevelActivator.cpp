@@ -1,7 +1,7 @@
 // Level activator.
 #include "game/levels/LevelActivator.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/StaticEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/events/StaticEvent.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelPrefabs.h"

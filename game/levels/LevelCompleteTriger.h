@@ -1,7 +1,7 @@
 // Marker for a level's end volume. The level is won through the deposit machine, not here.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/objects/Component.h"
 
 namespace game {
 

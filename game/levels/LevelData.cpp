@@ -1,9 +1,9 @@
 // Level root: start-point choice and player placement.
 #include "game/levels/LevelData.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/math/Random.h"
 #include "game/core/GameEvents.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/StartEndPoint.h"

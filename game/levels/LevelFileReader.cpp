@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <set>
 
-#include "engine/core/Resources.h"
+#include "engine/content/Resources.h"
 #include "game/levels/PrefabRegistry.h"
 
 namespace game::levels {

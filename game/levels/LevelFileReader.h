@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 #include "game/levels/LevelFile.h"
 
 namespace game::levels {

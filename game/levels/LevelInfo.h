@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Object.h"
+#include "engine/objects/Object.h"
 
 namespace game {
 

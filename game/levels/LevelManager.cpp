@@ -1,11 +1,11 @@
 // Level choice and loading.
 #include "game/levels/LevelManager.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/system/Log.h"
+#include "engine/math/Random.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/tween/DOTween.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelData.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/objects/Component.h"
 #include "game/levels/LevelInfo.h"
 
 namespace game {

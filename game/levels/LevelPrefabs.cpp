@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"

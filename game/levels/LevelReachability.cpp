@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/nav/NavMesh.h"
 #include "game/levels/LevelData.h"
 

@@ -2,7 +2,7 @@
 // in a scratch hierarchy, bakes its navmesh and asks for paths from every start point.
 #pragma once
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 #include "game/levels/LevelFile.h"
 
 namespace game::levels {

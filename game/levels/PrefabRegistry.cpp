@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "game/levels/LevelPrefabs.h"
 
 namespace game::levels {

@@ -1,9 +1,9 @@
 // Random room placement.
 #include "game/levels/RoomSpawner.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/math/Random.h"
 
 namespace game {
 

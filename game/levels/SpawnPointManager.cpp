@@ -1,8 +1,8 @@
 // Spawn point provider.
 #include "game/levels/SpawnPointManager.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 
 namespace game {
 

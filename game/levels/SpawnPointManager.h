@@ -1,9 +1,9 @@
 // Answers the static spawn-point request with a fixed spawn point.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/StaticEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/events/StaticEvent.h"
 
 namespace game {
 

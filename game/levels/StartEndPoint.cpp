@@ -2,8 +2,8 @@
 // take the interaction off their door.
 #include "game/levels/StartEndPoint.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "game/levels/DoorInteractionBinding.h"
 
 namespace game {

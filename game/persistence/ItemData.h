@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/ScriptableObject.h"
-#include "engine/core/Sprite.h"
+#include "engine/content/ScriptableObject.h"
+#include "engine/content/Sprite.h"
 
 namespace game {
 

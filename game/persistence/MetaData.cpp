@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/content/Assets.h"
+#include "engine/system/Log.h"
+#include "engine/content/Resources.h"
 #include "game/utilities/Utilities.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 #include "game/core/IMetaDataLoader.h"
 #include "game/persistence/ItemData.h"
 #include "game/persistence/variables/DBString.h"

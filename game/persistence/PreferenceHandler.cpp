@@ -1,7 +1,7 @@
 // Keys, defaults and conversions of the stored preferences.
 #include "game/persistence/PreferenceHandler.h"
 
-#include "engine/core/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // is held, each drag adds its movement to one shared delta that the camera look consumes.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace game {

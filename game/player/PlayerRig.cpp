@@ -10,7 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraLook.h"
 #include "engine/camera/FovKick.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Canvas.h"

@@ -1,7 +1,7 @@
 // Loading screen between scenes.
 #include "game/screens/LoadingCanvas.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "game/screens/SceneLoadRoutine.h"
 
 namespace game {

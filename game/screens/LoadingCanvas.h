@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameEnums.h"
 

@@ -1,7 +1,7 @@
 // Main menu texts, music and buttons.
 #include "game/screens/MainMenu.h"
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 #include "engine/platform/Application.h"
 #include "game/services/AnalyticsHandler.h"
 #include "game/sound/SoundManager.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
 #include "game/economy/EconomyManager.h"
 #include "game/screens/LoadingCanvas.h"

@@ -1,9 +1,9 @@
 // Main menu scene builder.
 #include "game/screens/MainMenuScene.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/SceneManager.h"
 #include "game/economy/EconomySetup.h"
 #include "game/screens/LoadingCanvas.h"
 #include "game/screens/MainMenu.h"

@@ -1,8 +1,8 @@
 // Immediate reload of the active scene.
 #include "game/screens/RestartSceneDummy.h"
 
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/SceneManager.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/core/Mathf.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Image.h"
 
 namespace game {

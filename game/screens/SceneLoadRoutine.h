@@ -2,8 +2,8 @@
 // screens: the bar follows the load smoothly and the switch waits for a minimum display time.
 #pragma once
 
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "game/core/GameEnums.h"
 
 namespace engine {

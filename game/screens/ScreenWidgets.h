@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Vector2.h"
+#include "engine/math/Color.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SceneManager.h"
 #include "game/screens/GDPRHandler.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/sound/SoundManager.h"

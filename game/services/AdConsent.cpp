@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include "engine/system/Log.h"
+#include "engine/objects/SceneManager.h"
 #include "game/services/LocalConsentProvider.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/core/JsonFields.h"
-#include "engine/core/Log.h"
+#include "engine/content/JsonFields.h"
+#include "engine/system/Log.h"
 #include "game/services/JsonLinesLog.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
-#include "engine/core/StaticEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/events/StaticEvent.h"
 #include "game/services/AnalyticsTypes.h"
 
 namespace game {

@@ -1,11 +1,11 @@
 // Attribution start-up, the first-open event and ad-impression revenue.
 #include "game/services/AttributionSdk.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/PlayerPrefs.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/objects/Object.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/objects/SceneManager.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/services/AnalyticsHandler.h"
 #include "game/services/LocalAttributionService.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/StaticEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/events/StaticEvent.h"
 #include "game/services/AdValue.h"
 #include "game/services/AnalyticsTypes.h"
 #include "game/services/AttributionService.h"

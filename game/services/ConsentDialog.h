@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

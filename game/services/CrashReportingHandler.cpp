@@ -1,9 +1,9 @@
 // The crash-reporting service's start-up check.
 #include "game/services/CrashReportingHandler.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/objects/SceneManager.h"
 #include "game/services/LocalCrashReportingService.h"
 
 namespace game {

@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/system/Log.h"
+#include "engine/system/Paths.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 
 namespace game {
 

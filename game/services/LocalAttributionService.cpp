@@ -1,7 +1,7 @@
 // Attribution records written as JSON lines.
 #include "game/services/LocalAttributionService.h"
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 #include "game/services/JsonLinesLog.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/platform/Application.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/services/ConsentDialog.h"

@@ -1,7 +1,7 @@
 // Crash-reporting events written as JSON lines.
 #include "game/services/LocalCrashReportingService.h"
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 #include "game/services/JsonLinesLog.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 #include "game/services/AnalyticsHandler.h"
 #include "game/services/CrashReportingHandler.h"
 

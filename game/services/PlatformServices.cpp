@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "game/services/AdConsent.h"
 #include "game/services/AnalyticsHandler.h"
 #include "game/services/AttributionSdk.h"

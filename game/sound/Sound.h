@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Object.h"
 #include "game/core/GameEnums.h"
 
 namespace game {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
+#include "engine/content/Assets.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Transform.h"
 #include "game/persistence/PreferenceHandler.h"
 
 namespace game {

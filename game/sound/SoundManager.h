@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
-#include "engine/core/StaticEvent.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/events/StaticEvent.h"
+#include "engine/math/Vector3.h"
 #include "game/sound/SoundSettings.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/audio/SoundBank.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/system/Log.h"
+#include "engine/objects/Transform.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {

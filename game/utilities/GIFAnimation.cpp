@@ -1,7 +1,7 @@
 // Each enabling restarts the flip-book at frame 0.
 #include "game/utilities/GIFAnimation.h"
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 
 namespace Helio {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Sprite.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/content/Sprite.h"
 #include "engine/ui/Image.h"
 
 namespace Helio {

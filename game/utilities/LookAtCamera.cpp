@@ -1,8 +1,8 @@
 // Turning in LateUpdate means the camera has already moved this frame.
 #include "game/utilities/LookAtCamera.h"
 
-#include "engine/core/Quaternion.h"
-#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/Transform.h"
 
 namespace Helio {
 

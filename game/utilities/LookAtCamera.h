@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 
 namespace Helio {
 

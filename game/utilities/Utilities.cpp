@@ -13,9 +13,9 @@
 #include <system_error>
 #include <type_traits>
 
-#include "engine/core/Log.h"
-#include "engine/core/PlayerPrefs.h"
-#include "engine/core/Resources.h"
+#include "engine/system/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/content/Resources.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"

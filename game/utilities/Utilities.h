@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Sprite.h"
-#include "engine/core/Vector2.h"
+#include "engine/content/Sprite.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 class RectTransform;

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Resources.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Resources.h"
 #include "tests/game/utilities/TempContent.h"
 #include "tests/support/TestWorld.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "engine/camera/Screen.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/render/SdlInputMapper.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/controls/OnScreenButton.h"

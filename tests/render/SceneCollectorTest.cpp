@@ -6,7 +6,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render_model/LineRenderer.h"
 #include "engine/render_model/MeshRenderer.h"

@@ -4,7 +4,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/render/SceneCollector.h"
 #include "tests/render/RenderFixture.h"
 

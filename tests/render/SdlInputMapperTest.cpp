@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/Screen.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/SdlInputMapper.h"
 #include "engine/ui/Canvas.h"

@@ -9,7 +9,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/render/SdlAudioDevice.h"
 #include "engine/render/SdlMixerAudioBackend.h"
 #include "tests/support/TestWorld.h"

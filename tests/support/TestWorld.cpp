@@ -1,6 +1,6 @@
 #include "tests/support/TestWorld.h"
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 
 namespace engine::test {
 

@@ -2,9 +2,9 @@
 // frames and advance time, and the log lines captured for assertions.
 #pragma once
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Recast/Detour types so agents need not include them.
 #pragma once
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class NavMeshAgent;

@@ -2,9 +2,9 @@
 // and turns contact manifolds into trigger and collision messages after each step.
 #include "engine/physics/internal/PhysicsWorld.h"
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/EngineLoop.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"

@@ -2,10 +2,10 @@
 // Bullet headers, so nothing outside engine/physics may include it.
 #pragma once
 
-#include "engine/core/LayerMask.h"
-#include "engine/core/Object.h"
-#include "engine/core/Quaternion.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/Collision.h"
 
 #include <btBulletCollisionCommon.h>

@@ -2,7 +2,7 @@
 // canvas scale and of where the base sits on screen.
 #include "engine/ui/controls/Joystick.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 

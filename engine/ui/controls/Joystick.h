@@ -2,9 +2,9 @@
 // dragging moves the handle inside the base and gives Horizontal/Vertical in -1..1.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine {

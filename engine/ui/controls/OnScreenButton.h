@@ -2,7 +2,7 @@
 // for held buttons, or a toggle that flips on each press.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/objects/Component.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/UIEvent.h"
 

@@ -1,6 +1,6 @@
 #include "game/ai/butler/ButlerAttackState.h"
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "game/ai/Enemy.h"
 
 namespace game {

@@ -2,11 +2,11 @@
 // is refused while the butler is deaf unless it was just hit.
 #include "game/ai/butler/ButlerEnemy.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Quaternion.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

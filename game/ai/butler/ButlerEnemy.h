@@ -3,10 +3,10 @@
 // distance, then recoils and is deaf for a random time. A hit earns a perfectly aimed reply.
 #pragma once
 
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Vector2.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "game/ai/Enemy.h"
 #include "game/core/IEnemyShooter.h"
 

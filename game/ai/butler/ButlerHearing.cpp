@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/ai/butler/ButlerEnemy.h"
 #include "game/ai/states/AlertState.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Object.h"
 #include "game/ai/perception/EnemyHearing.h"
 
 namespace engine {

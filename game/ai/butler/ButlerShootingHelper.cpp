@@ -1,8 +1,8 @@
 #include "game/ai/butler/ButlerShootingHelper.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Random.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // thrown to one side by the miss offset and raised a little.
 #pragma once
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Transform;

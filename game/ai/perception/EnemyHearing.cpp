@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"

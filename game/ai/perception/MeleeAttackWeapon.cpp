@@ -3,8 +3,8 @@
 #include "game/ai/perception/MeleeAttackWeapon.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/core/IHealth.h"

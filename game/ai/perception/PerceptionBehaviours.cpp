@@ -2,8 +2,8 @@
 // this puts the components that listen on them.
 #include "game/ai/perception/PerceptionBehaviours.h"
 
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
+#include "engine/content/Assets.h"
+#include "engine/objects/GameObject.h"
 #include "game/ai/butler/ButlerHearing.h"
 #include "game/ai/perception/EnemyHearing.h"
 #include "game/ai/perception/MeleeAttackWeapon.h"

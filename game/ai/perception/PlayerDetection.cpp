@@ -2,7 +2,7 @@
 // detection volume unnoticed.
 #include "game/ai/perception/PlayerDetection.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/core/IDetectedPlayer.h"
 

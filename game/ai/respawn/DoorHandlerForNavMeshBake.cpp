@@ -1,8 +1,8 @@
 // Finding and switching the scene's doors.
 #include "game/ai/respawn/DoorHandlerForNavMeshBake.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SceneManager.h"
 #include "game/interaction/DoorHandling.h"
 
 namespace game {

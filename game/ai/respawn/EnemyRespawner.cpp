@@ -1,9 +1,9 @@
 // Respawn timing and the choice of spawn point.
 #include "game/ai/respawn/EnemyRespawner.h"
 
-#include "engine/core/Delegate.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/events/Delegate.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/states/DieState.h"

@@ -1,8 +1,8 @@
 // The ghost's timer.
 #include "game/ai/respawn/GhostEnabler.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #include "game/ai/respawn/GhostTeacher.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {

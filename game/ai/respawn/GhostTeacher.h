@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/objects/Component.h"
 
 namespace game {
 

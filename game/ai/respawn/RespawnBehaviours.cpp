@@ -1,8 +1,8 @@
 // The level's respawner and ghost, found or made next to its point groups.
 #include "game/ai/respawn/RespawnBehaviours.h"
 
-#include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/objects/GameObject.h"
 #include "engine/render_model/MeshRenderer.h"
 #include "game/ai/respawn/EnemyRespawner.h"
 #include "game/ai/respawn/GhostEnabler.h"

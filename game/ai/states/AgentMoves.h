@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshAgent.h"
 
 namespace game::agent_moves {

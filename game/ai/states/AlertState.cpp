@@ -2,7 +2,7 @@
 // later request then finds the chase current and changes nothing.
 #include "game/ai/states/AlertState.h"
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "game/ai/Enemy.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Object.h"
+#include "engine/objects/Object.h"
 #include "game/ai/IState.h"
 
 namespace game {

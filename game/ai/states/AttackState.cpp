@@ -2,9 +2,9 @@
 // enemy standing at a far-off siren source alternates between chase and attack.
 #include "game/ai/states/AttackState.h"
 
-#include "engine/core/Quaternion.h"
-#include "engine/core/Time.h"
-#include "engine/core/Vector3.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/Time.h"
+#include "engine/math/Vector3.h"
 #include "game/ai/Enemy.h"
 
 namespace game {

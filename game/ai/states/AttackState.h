@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/StaticEvent.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/events/StaticEvent.h"
 #include "game/ai/IState.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // death animation, and its disable handler restores the living configuration.
 #include "game/ai/states/DieState.h"
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/states/AgentMoves.h"
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/StaticEvent.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/events/StaticEvent.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/ai/IState.h"
 

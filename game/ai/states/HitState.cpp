@@ -1,7 +1,7 @@
 // Hit: the hit animation named by the enemy, the hit particle while it lasts, then the stun.
 #include "game/ai/states/HitState.h"
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "game/ai/Enemy.h"
 
 namespace game {

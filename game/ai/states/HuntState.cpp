@@ -1,7 +1,7 @@
 // Hunt: the "Hunt" animation at the slow hunt speed towards where the player was on entry.
 #include "game/ai/states/HuntState.h"
 
-#include "engine/core/Random.h"
+#include "engine/math/Random.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/states/AgentMoves.h"
 

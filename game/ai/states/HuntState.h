@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/ai/IState.h"
 #include "game/persistence/variables/Bool.h"

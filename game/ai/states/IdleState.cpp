@@ -1,7 +1,7 @@
 // Idle: the "Idle" animation and a frame-time countdown into patrol.
 #include "game/ai/states/IdleState.h"
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "game/ai/Enemy.h"
 
 namespace game {

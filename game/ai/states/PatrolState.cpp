@@ -3,7 +3,7 @@
 // otherwise.
 #include "game/ai/states/PatrolState.h"
 
-#include "engine/core/Random.h"
+#include "engine/math/Random.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/states/AgentMoves.h"
 

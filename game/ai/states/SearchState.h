@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "engine/core/StaticEvent.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/events/StaticEvent.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/ai/IState.h"
 #include "game/persistence/variables/Bool.h"

@@ -2,7 +2,7 @@
 // chase until perception finds the player anew.
 #include "game/ai/states/StunState.h"
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/states/DieState.h"
 

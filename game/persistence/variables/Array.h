@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 
 namespace BaseArchitecture::Variables {
 

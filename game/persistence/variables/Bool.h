@@ -1,7 +1,7 @@
 // Shared boolean variable asset (level-target flag, power-up switches).
 #pragma once
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 
 namespace BaseArchitecture::Variables {
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <map>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 #include "game/persistence/variables/Database.h"
 #include "game/persistence/variables/IDBVariable.h"
 

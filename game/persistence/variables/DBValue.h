@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 
 namespace BaseArchitecture::Variables {
 

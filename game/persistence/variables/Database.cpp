@@ -1,7 +1,7 @@
 // The shipped database back end over engine::PlayerPrefs.
 #include "game/persistence/variables/Database.h"
 
-#include "engine/core/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace BaseArchitecture::Variables {
 

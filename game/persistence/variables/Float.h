@@ -1,7 +1,7 @@
 // Shared 32-bit float variable asset (the butler's shooting odds).
 #pragma once
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 
 namespace BaseArchitecture::Variables {
 

@@ -1,7 +1,7 @@
 // Shared 32-bit integer variable asset (level cash, score, power-up amounts).
 #pragma once
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 
 namespace BaseArchitecture::Variables {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/content/ScriptableObject.h"
 
 namespace BaseArchitecture::Variables {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/JsonFields.h"
+#include "engine/content/JsonFields.h"
 
 namespace BaseArchitecture::Variables::detail {
 

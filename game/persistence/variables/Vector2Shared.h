@@ -1,8 +1,8 @@
 // Shared 2D vector variable asset.
 #pragma once
 
-#include "engine/core/ScriptableObject.h"
-#include "engine/core/Vector2.h"
+#include "engine/content/ScriptableObject.h"
+#include "engine/math/Vector2.h"
 
 namespace BaseArchitecture::Variables {
 

@@ -2,11 +2,11 @@
 // have gone, so they hold a handle to it and check it before touching anything.
 #include "game/player/health/PlayerDamageEffect.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
-#include "engine/core/Random.h"
-#include "engine/core/StaticEvent.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/events/StaticEvent.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
 #include "game/player/health/PlayerHealth.h"

@@ -2,9 +2,9 @@
 // is refreshed, a full-screen red overlay blinks on and the HUD element carrying this shakes.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector3.h"
 #include "errand/Errand.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 #include "game/core/GameEnums.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/variables/Int.h"

@@ -1,10 +1,10 @@
 // The HUD parts are drawn in creation order: the overlay first so the bar stays readable on it.
 #include "game/player/health/PlayerHealthSetup.h"
 
-#include "engine/core/Assets.h"
-#include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Vector2.h"
+#include "engine/content/Assets.h"
+#include "engine/math/Color.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/persistence/variables/Int.h"

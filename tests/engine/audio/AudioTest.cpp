@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // Rigid bodies: contacts on landing, kinematic toggling, impulses, constraints,
 // continuous collision for fast bodies and colliders off the body's centre.
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"

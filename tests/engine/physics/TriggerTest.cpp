@@ -1,6 +1,6 @@
 // Trigger sequences and the pairing rule: who reports, once per overlap, with exits on
 // leaving, disabling, deactivating and destroying either side.
-#include "engine/core/Object.h"
+#include "engine/objects/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsTestHelpers.h"

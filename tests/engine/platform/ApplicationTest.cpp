@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 #include "engine/platform/SystemInfo.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Time.h"
+#include "engine/objects/Time.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::tween {

@@ -2,8 +2,8 @@
 // scale at several screen sizes, and the utilities built on it.
 #include <gtest/gtest.h>
 
-#include "engine/core/Object.h"
-#include "engine/core/Vector2Int.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Vector2Int.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/ui/UiTestSupport.h"
 

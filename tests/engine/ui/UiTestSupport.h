@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/camera/Screen.h"
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

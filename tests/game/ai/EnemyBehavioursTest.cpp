@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Resources.h"
+#include "engine/content/Resources.h"
 #include "engine/physics/Collider.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"

@@ -8,9 +8,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
+#include "engine/content/Assets.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"

@@ -2,9 +2,9 @@
 // registers the ones it checks.
 #pragma once
 
-#include "engine/core/Assets.h"
-#include "engine/core/JsonFields.h"
-#include "engine/core/Resources.h"
+#include "engine/content/Assets.h"
+#include "engine/content/JsonFields.h"
+#include "engine/content/Resources.h"
 #include "game/ai/EnemyBehaviours.h"
 #include "game/levels/PrefabRegistry.h"
 #include "tests/game/core/GameTestFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "game/core/GameEvents.h"
 #include "tests/game/core/GameTestFixture.h"
 

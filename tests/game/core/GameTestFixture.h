@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
-#include "engine/core/JsonFields.h"
-#include "engine/core/Paths.h"
-#include "engine/core/PlayerPrefs.h"
+#include "engine/content/Assets.h"
+#include "engine/content/JsonFields.h"
+#include "engine/system/Paths.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/GameAssetTypes.h"
 #include "game/core/GameEvents.h"
 #include "game/flow/GameManager.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Quaternion.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyAnimationHandler.h"

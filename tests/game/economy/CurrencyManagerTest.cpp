@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/content/Assets.h"
 #include "game/core/GameEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/economy/CurrencyManager.h"

@@ -5,9 +5,9 @@
 #include <limits>
 #include <memory>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/PlayerPrefs.h"
+#include "engine/content/Assets.h"
+#include "engine/system/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/EconomySetup.h"
 #include "game/persistence/PreferenceHandler.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "game/core/GameEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/sound/SoundManager.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "engine/core/Mathf.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameEvents.h"
 #include "game/interaction/InteractableItem.h"

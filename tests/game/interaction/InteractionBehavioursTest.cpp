@@ -7,9 +7,9 @@
 #include <ostream>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Mathf.h"
-#include "engine/core/Quaternion.h"
+#include "engine/content/Assets.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/interaction/DoorHandling.h"

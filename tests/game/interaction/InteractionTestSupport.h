@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/ICollectableTarget.h"
 #include "game/interaction/InteractionSystemEvent.h"

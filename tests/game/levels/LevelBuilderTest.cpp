@@ -1,13 +1,13 @@
 // Building a level from its file, and the Gameplay scene that builds only the level played.
 #include <gtest/gtest.h>
 
-#include "engine/core/LayerMask.h"
+#include "engine/objects/LayerMask.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
+#include "engine/content/Resources.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/GameplayScene.h"
 #include "game/levels/LevelData.h"

@@ -2,12 +2,12 @@
 // what loading leaves behind (the list, the stored number, the level's start point).
 #include <gtest/gtest.h>
 
-#include "engine/core/LayerMask.h"
+#include "engine/objects/LayerMask.h"
 
 #include <memory>
 #include <set>
 
-#include "engine/core/Random.h"
+#include "engine/math/Random.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/levels/LevelManager.h"
 #include "tests/game/core/GameTestFixture.h"

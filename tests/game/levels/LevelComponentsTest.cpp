@@ -2,12 +2,12 @@
 // the room spawner, and the prefab registry's one-registration-per-kind rule.
 #include <gtest/gtest.h>
 
-#include "engine/core/LayerMask.h"
+#include "engine/objects/LayerMask.h"
 
 #include <stdexcept>
 
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
+#include "engine/math/Random.h"
+#include "engine/objects/SceneManager.h"
 #include "game/levels/LevelActivator.h"
 #include "game/levels/PrefabRegistry.h"
 #include "game/levels/RoomSpawner.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/core/Resources.h"
+#include "engine/content/Resources.h"
 #include "game/LevelCheck.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelReachability.h"

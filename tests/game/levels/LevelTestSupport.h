@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Delegate.h"
-#include "engine/core/GameObject.h"
+#include "engine/events/Delegate.h"
+#include "engine/objects/GameObject.h"
 #include "game/core/GameEvents.h"
 #include "game/levels/DoorInteractionBinding.h"
 #include "game/levels/LevelData.h"

@@ -2,7 +2,7 @@
 // interaction, and a start point without its references says so and stays off.
 #include <gtest/gtest.h>
 
-#include "engine/core/Random.h"
+#include "engine/math/Random.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/StartEndPoint.h"
 #include "tests/game/core/GameTestFixture.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/core/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/persistence/variables/DBBool.h"
 #include "game/persistence/variables/DBFloat.h"
 #include "game/persistence/variables/DBInt.h"

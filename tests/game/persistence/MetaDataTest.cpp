@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/PlayerPrefs.h"
+#include "engine/content/Assets.h"
+#include "engine/system/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/persistence/variables/DBManager.h"
 #include "tests/game/utilities/TempContent.h"
 #include "tests/support/TestWorld.h"

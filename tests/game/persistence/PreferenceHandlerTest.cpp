@@ -2,7 +2,7 @@
 // and which setter reaches disk at once.
 #include <gtest/gtest.h>
 
-#include "engine/core/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "tests/game/core/GameTestFixture.h"
 

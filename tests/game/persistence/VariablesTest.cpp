@@ -5,8 +5,8 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/core/Assets.h"
-#include "engine/core/PlayerPrefs.h"
+#include "engine/content/Assets.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/persistence/variables/Array.h"
 #include "game/persistence/variables/Bool.h"
 #include "game/persistence/variables/DBBool.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Object.h"
-#include "engine/core/Quaternion.h"
+#include "engine/objects/Object.h"
+#include "engine/math/Quaternion.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 namespace game::test {

@@ -4,8 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Screen.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/camera/Screen.h"
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
+#include "engine/content/Assets.h"
+#include "engine/objects/GameObject.h"
+#include "engine/content/Resources.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"

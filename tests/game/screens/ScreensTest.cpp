@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/camera/Screen.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"

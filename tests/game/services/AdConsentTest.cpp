@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/services/ConsentDialog.h"
 #include "game/services/LocalConsentProvider.h"
 #include "game/services/PlatformServices.h"

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "engine/core/Paths.h"
+#include "engine/system/Paths.h"
 #include "game/services/AnalyticsHandler.h"
 #include "tests/game/core/GameTestFixture.h"
 

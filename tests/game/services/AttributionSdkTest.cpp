@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/services/LocalAttributionService.h"
 #include "tests/game/services/ServicesTestFixture.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/camera/Screen.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/content/Resources.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameplayScene.h"

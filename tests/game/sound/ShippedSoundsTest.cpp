@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/content/Assets.h"
+#include "engine/objects/GameObject.h"
+#include "engine/content/Resources.h"
 #include "game/ContentCheck.h"
 #include "game/sound/SoundManager.h"
 #include "game/sound/SoundSettings.h"

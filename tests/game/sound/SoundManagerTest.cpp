@@ -10,9 +10,9 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/objects/Transform.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/sound/SoundSettings.h"
 #include "tests/game/utilities/TempContent.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Quaternion.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/utilities/GIFAnimation.h"

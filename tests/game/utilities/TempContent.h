@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Paths.h"
-#include "engine/core/PlayerPrefs.h"
-#include "engine/core/Resources.h"
+#include "engine/system/Paths.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/content/Resources.h"
 
 namespace game::test {
 

@@ -8,9 +8,9 @@
 #include <climits>
 #include <string>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/PlayerPrefs.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/utilities/TempContent.h"
 #include "tests/support/TestWorld.h"

@@ -3,8 +3,8 @@
 // the bullet that hurts the player.
 #include <gtest/gtest.h>
 
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "engine/objects/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/butler/ButlerAttackState.h"
 #include "game/combat/EnemyBullet.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Random.h"
 #include "game/ai/butler/ButlerHearing.h"
 #include "game/ai/butler/ButlerShootingHelper.h"
 #include "tests/support/TestWorld.h"

@@ -7,9 +7,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Resources.h"
-#include "engine/core/GameObject.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Resources.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/IHealth.h"

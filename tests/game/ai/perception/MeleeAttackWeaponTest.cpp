@@ -8,7 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Resources.h"
+#include "engine/content/Resources.h"
 #include "game/core/IHealth.h"
 #include "tests/game/ai/perception/PerceptionTestSupport.h"
 

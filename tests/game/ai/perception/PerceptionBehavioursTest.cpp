@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/core/Resources.h"
+#include "engine/content/Resources.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyBehaviours.h"
 #include "game/ai/perception/EnemyHearing.h"

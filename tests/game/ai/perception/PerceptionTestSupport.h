@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
+#include "engine/content/Assets.h"
+#include "engine/objects/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/system/Log.h"
 #include "game/ai/respawn/EnemyRespawner.h"
 #include "game/ai/states/IdleState.h"
 #include "tests/game/ai/EnemyTestSupport.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Delegate.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/events/Delegate.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Log.h"
 #include "game/ai/respawn/GhostEnabler.h"
 #include "game/ai/respawn/GhostTeacher.h"
 #include "game/ai/respawn/TeacherGhostHandling.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "game/ai/respawn/EnemyRespawner.h"
 #include "game/ai/respawn/GhostEnabler.h"
 #include "game/ai/respawn/GhostTeacher.h"

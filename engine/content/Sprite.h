@@ -1,0 +1,27 @@
+// A decoded image ready for the UI: straight (non-premultiplied) RGBA pixels kept in memory.
+// Sprites come from Resources::LoadSprite and are shared, immutable, between their users.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+struct Sprite {
+    /// The asset name: the file name without folder or extension ("Ring" for "Icons/Ring.png").
+    std::string name;
+    /// Size in pixels; both are at least 1 for a loaded sprite.
+    int width = 0;
+    int height = 0;
+    /// width × height × 4 bytes, row-major, top row first, straight alpha.
+    std::vector<std::uint8_t> rgba;
+    /// Pivot in pixels from the bottom-left corner; the centre for loaded sprites.
+    Vector2 pivot;
+    /// How many pixels make one world unit when the sprite is drawn in the world.
+    float pixelsPerUnit = 100.0f;
+};
+
+}  // namespace engine

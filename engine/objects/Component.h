@@ -1,0 +1,130 @@
+// Base of every behaviour attached to a GameObject. The engine loop calls the
+// lifecycle hooks in the order written down in EngineLoop.h.
+#pragma once
+
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class CloneMap;
+class Collider;
+struct Collision;
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    /// The component's own switch. A disabled component gets no Update and OnDisable
+    /// is called; its routines keep running (only deactivation or destruction stops them).
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    /// Enabled and on an object active in the hierarchy: OnEnable has run and OnDisable not yet.
+    bool isActiveAndEnabled() const { return running_; }
+
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // --- Timed routines ---------------------------------------------------------------
+    /// Runs the routine at once up to its first yield, then resumes it as its waits end.
+    /// Starting on an inactive object logs an error and returns an empty handle.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine routine);
+    void StopAllCoroutines();
+
+    // --- Named delayed calls ----------------------------------------------------------
+    /// Calls `fn` after `delay` seconds of game time, unless cancelled or the component
+    /// is destroyed first. Deactivation does not cancel it.
+    void Invoke(std::string name, float delay, std::function<void()> fn);
+    /// Calls `fn` after `delay`, then every `repeatRate` seconds (repeatRate must be > 0).
+    void InvokeRepeating(std::string name, float delay, float repeatRate, std::function<void()> fn);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view name) const;
+
+    // --- Messages from physics (called at the end of a physics step) --------------------
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+    /// The application went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    std::string TypeName() const override;
+
+protected:
+    Component() = default;
+    /// Copies made by Instantiate keep settings (the enabled switch) but not identity or
+    /// lifecycle state. Subclasses that refer to objects inside the template remap them
+    /// in OnCloned.
+    Component(const Component& other) : Object(other, CloneTag{}), enabled_(other.enabled_) {}
+
+    /// Called on each copy made by Instantiate once the whole tree exists, before any Awake:
+    /// `map.Remap(handle)` turns a reference to the template's objects into one to the clone's.
+    virtual void OnCloned(const CloneMap& /*map*/) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Object;  // Instantiate calls OnCloned
+    friend class GameObject;
+    friend class EngineLoop;
+    friend class Lifecycle;
+
+    GameObject* gameObject_ = nullptr;
+    std::function<std::unique_ptr<Component>(const Component&)> cloneFn_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool running_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;  // OnDestroy has run
+    int loopIndex_ = -1;      // slot in the loop's update list
+    int routineCount_ = 0;    // live routines owned, so deactivation skips the scan when 0
+    int invokeCount_ = 0;     // pending named calls owned
+};
+
+}  // namespace engine
+
+#include "engine/objects/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+}  // namespace engine

@@ -1,0 +1,156 @@
+// The order of lifecycle hooks, as a table of scenarios over a recording component.
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "tests/support/TestWorld.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string id) : id_(std::move(id)) {}
+    std::function<void(Recorder&)> onAwake, onStart, onUpdate;
+
+protected:
+    void Awake() override { Note("Awake", onAwake); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start", onStart); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update", onUpdate); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook, const std::function<void(Recorder&)>& extra = {}) {
+        g_calls.push_back(id_ + "." + hook);
+        if (extra) extra(*this);
+    }
+    std::string id_;
+};
+
+struct Scenario {
+    const char* name;
+    std::function<void(test::TestWorld&)> run;
+    std::vector<std::string> expected;
+};
+
+class LifecycleOrder : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(LifecycleOrder, CallsHooksInOrder) {
+    test::TestWorld world;
+    g_calls.clear();
+    GetParam().run(world);
+    EXPECT_EQ(g_calls, GetParam().expected);
+}
+
+// 1/60 s frames: the first fixed step (0.02 s) happens in the second frame.
+const Scenario kScenarios[] = {
+    {"CreatedActive",
+     [](test::TestWorld& w) {
+         w.Create("a")->AddComponent<Recorder>("a");
+         w.Step(2);
+     },
+     {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.FixedUpdate", "a.Update",
+      "a.LateUpdate"}},
+    {"CreatedInactiveWaitsForActivation",
+     [](test::TestWorld& w) {
+         GameObject* go = w.Create("a");
+         go->SetActive(false);
+         go->AddComponent<Recorder>("a");
+         w.Step(1);
+         g_calls.push_back("activate");
+         go->SetActive(true);
+         w.Step(1);
+     },
+     {"activate", "a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}},
+    {"DeactivatedDuringUpdateSkipsLateUpdate",
+     [](test::TestWorld& w) {
+         auto* r = w.Create("a")->AddComponent<Recorder>("a");
+         r->onUpdate = [](Recorder& self) { self.gameObject().SetActive(false); };
+         w.Step(2);
+     },
+     {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.OnDisable"}},
+    {"DestroyedDuringUpdateRunsToEndOfFrame",
+     [](test::TestWorld& w) {
+         auto* r = w.Create("a")->AddComponent<Recorder>("a");
+         r->onUpdate = [](Recorder& self) { Object::Destroy(&self.gameObject()); };
+         w.Step(2);
+     },
+     {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}},
+    {"CreatedDuringUpdateStartsNextFrame",
+     [](test::TestWorld& w) {
+         auto* r = w.Create("a")->AddComponent<Recorder>("a");
+         r->onUpdate = [](Recorder& self) {
+             self.onUpdate = nullptr;
+             GameObject::Create("b")->AddComponent<Recorder>("b");
+         };
+         w.Step(2);
+     },
+     {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate",
+      "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+      "b.LateUpdate"}},
+    {"DisabledComponentGetsNoUpdates",
+     [](test::TestWorld& w) {
+         auto* r = w.Create("a")->AddComponent<Recorder>("a");
+         w.Step(1);
+         r->SetEnabled(false);
+         w.Step(1);
+         r->SetEnabled(true);
+     },
+     {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnEnable"}},
+    {"ParentDeactivationReachesChildren",
+     [](test::TestWorld& w) {
+         GameObject* parent = w.Create("p");
+         parent->AddComponent<Recorder>("p");
+         w.Create("c", &parent->transform())->AddComponent<Recorder>("c");
+         parent->SetActive(false);
+         parent->SetActive(true);
+     },
+     {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.OnDisable", "c.OnDisable", "p.OnEnable",
+      "c.OnEnable"}},
+    {"DestroyingParentDestroysChildren",
+     [](test::TestWorld& w) {
+         GameObject* parent = w.Create("p");
+         parent->AddComponent<Recorder>("p");
+         w.Create("c", &parent->transform())->AddComponent<Recorder>("c");
+         Object::Destroy(parent);
+         g_calls.push_back("requested");
+         w.Step(1);
+     },
+     {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "requested", "p.Start", "c.Start",
+      "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable",
+      "p.OnDestroy", "c.OnDestroy"}},
+    {"NeverActiveGetsNoDestroyHooks",
+     [](test::TestWorld& w) {
+         GameObject* go = w.Create("a");
+         go->SetActive(false);
+         go->AddComponent<Recorder>("a");
+         Object::Destroy(go);
+         w.Step(1);
+     },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, LifecycleOrder, ::testing::ValuesIn(kScenarios),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Lifecycle, ExceptionInHookIsLoggedAndFrameGoesOn) {
+    test::TestWorld world;
+    g_calls.clear();
+    auto* bad = world.Create("bad")->AddComponent<Recorder>("bad");
+    bad->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+    world.Create("good")->AddComponent<Recorder>("good");
+    world.Step(1);
+    EXPECT_TRUE(world.log.Contains(LogLevel::Error, "Recorder.Update on Untitled/bad: boom"));
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "good.LateUpdate"), g_calls.end());
+}
+
+}  // namespace
+}  // namespace engine
