@@ -11,8 +11,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/GameBoot.h"
@@ -136,45 +139,106 @@ void ShareHeadlessOptions(DesktopOptions& o, const HeadlessOptions& h, bool fram
     o.contentDir = h.contentDir;
 }
 
-int RunDesktop(const DesktopOptions& o) {
-    const bool fixedFrames = !o.screenshot.empty() || o.benchRender;
-    const int frames = o.frames > 0 ? o.frames : (o.benchRender ? 300 : 60);
+namespace {
 
+// What every mode runs in: the window, the renderer, the sound device and the game booted
+// in them with its first scene loaded, plus the viewer's camera when asked for. The game is
+// shut down on every way out, before the sound device closes.
+class DesktopRun {
+public:
+    explicit DesktopRun(const DesktopOptions& o) : o_(o) {}
+    ~DesktopRun() {
+        if (booted_) ShutdownGame();
+    }
+    DesktopRun(const DesktopRun&) = delete;
+    DesktopRun& operator=(const DesktopRun&) = delete;
+
+    /// 0 when everything is open and the first scene is loaded, else the exit code (the
+    /// reason already printed).
+    int Open();
+    /// Window events, one engine frame and its picture, left unswapped so it can be captured.
+    engine::WindowEvents Draw();
+    /// Writes the drawn picture as PNG; a failure is logged.
+    bool SaveScreenshot(const std::filesystem::path& file);
+    /// Shows the drawn picture; returns the frame's time in milliseconds since Draw began.
+    double Present();
+
+    engine::Window& window() { return *window_; }
+    const engine::Renderer& renderer() const { return renderer_; }
+    bool fixedFrames() const { return fixedFrames_; }
+
+private:
+    int OpenWindow();
+    int LoadFirstScene();
+    void AddViewerCamera();
+    void StepEngine();
+
+    const DesktopOptions& o_;
+    bool fixedFrames_ = false;
+    std::unique_ptr<engine::Window> window_;
+    engine::Renderer renderer_;
+    engine::SdlAudioDevice audio_;
+    AudioBackendScope audioScope_;  // after the device: runs before it closes
+    engine::SdlInputMapper input_;
+    bool booted_ = false;
+    engine::Handle<engine::Camera> viewerCamera_;
+    bool framed_ = false;
+    float cutaway_ = std::numeric_limits<float>::infinity();
+    bool cutawayOn_ = true;
+    std::chrono::steady_clock::time_point frameStart_;
+    double statsMs_ = 0.0;
+    int statsFrames_ = 0;
+};
+
+int DesktopRun::Open() {
+    fixedFrames_ = !o_.screenshot.empty() || o_.benchRender;
+    if (const int failed = OpenWindow()) return failed;
+    if (audio_.Open()) {
+        engine::AudioSystem::Instance().SetBackend(
+            std::make_unique<engine::SdlMixerAudioBackend>());
+    }
+    BootGame({o_.contentDir, o_.offline, o_.seed, false});
+    booted_ = true;
+    if (const int failed = LoadFirstScene()) return failed;
+    if (o_.viewer) AddViewerCamera();
+    input_.onPointerLockContext = window_.get();
+    input_.onPointerLock = [](bool locked, void* context) {
+        static_cast<engine::Window*>(context)->SetPointerLock(locked);
+    };
+    return 0;
+}
+
+int DesktopRun::OpenWindow() {
     engine::WindowSettings settings;
-    if (!ParseWindowSize(o.window, settings.width, settings.height)) {
+    if (!ParseWindowSize(o_.window, settings.width, settings.height)) {
         std::cerr << "magpie: --window wants WIDTHxHEIGHT, for example 1280x720\n";
         return 2;
     }
-    settings.fullscreen = o.fullscreen;
-    settings.vsync = !o.noVsync && !o.benchRender;
+    settings.fullscreen = o_.fullscreen;
+    settings.vsync = !o_.noVsync && !o_.benchRender;
     // Screenshots and benchmarks are fine without a display: SDL's offscreen driver.
-    settings.allowOffscreen = fixedFrames;
-    settings.hidden = fixedFrames;
+    settings.allowOffscreen = fixedFrames_;
+    settings.hidden = fixedFrames_;
     std::string error;
-    auto window = engine::Window::Open(settings, &error);
-    if (!window) {
+    window_ = engine::Window::Open(settings, &error);
+    if (!window_) {
         std::cerr << "magpie: " << error
                   << ".\nRun 'magpie --headless' to play without a window, or set "
                      "SDL_VIDEODRIVER=offscreen to render without a display.\n";
         return 1;
     }
-    engine::Log::Info("Window: {}x{} through '{}', {}", window->drawableWidth(),
-                      window->drawableHeight(), window->videoDriver(), window->glDescription());
-    engine::Renderer renderer;
-    if (!renderer.Init(window->isGles())) {
+    engine::Log::Info("Window: {}x{} through '{}', {}", window_->drawableWidth(),
+                      window_->drawableHeight(), window_->videoDriver(), window_->glDescription());
+    if (!renderer_.Init(window_->isGles())) {
         std::cerr << "magpie: the renderer's shaders did not build (see the log above)\n";
         return 1;
     }
-    engine::SdlAudioDevice audio;
-    AudioBackendScope audioScope;  // declared after the device: runs before it closes
-    if (audio.Open()) {
-        engine::AudioSystem::Instance().SetBackend(
-            std::make_unique<engine::SdlMixerAudioBackend>());
-    }
+    return 0;
+}
 
-    BootGame({o.contentDir, o.offline, o.seed, false});
-    const bool wantsLevel = o.viewer || o.level >= 0;
-    std::string scene = o.scene;
+int DesktopRun::LoadFirstScene() {
+    const bool wantsLevel = o_.viewer || o_.level >= 0;
+    std::string scene = o_.scene;
     // A player starts at the splash; the viewer and --level go straight to a level.
     if (wantsLevel) scene = game::levels::GameplayScene::Name;
     if (scene.empty()) scene = game::screens::SplashScene::Name;
@@ -183,132 +247,162 @@ int RunDesktop(const DesktopOptions& o) {
         return 2;
     }
     // Fixed-frame runs step a virtual clock so they show the same frames every time.
-    if (fixedFrames) {
+    if (fixedFrames_) {
         engine::EngineLoop::SetClock(std::make_unique<engine::VirtualClock>());
     } else {
         engine::EngineLoop::SetClock(std::make_unique<engine::SystemClock>());
     }
-    engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
     engine::SceneManager::LoadScene(scene);
-    auto step = [&] {
-        if (fixedFrames) {
-            engine::EngineLoop::StepVirtual(engine::Time::frameCount() == 0 ? 0.0 : kFixedFrame);
-        } else {
-            engine::EngineLoop::RunFrame();
-        }
-    };
-    step();  // performs the load
+    StepEngine();  // performs the load
 
     if (wantsLevel) {
         if (auto* manager = engine::SceneManager::FindObjectOfType<game::LevelManager>(true)) {
             manager->isTestMode = true;
-            manager->currentLevelIndex = std::max(o.level, 0);
+            manager->currentLevelIndex = std::max(o_.level, 0);
         } else {
             engine::Log::Warning("No level manager in scene '{}': --level is ignored", scene);
         }
     }
-    engine::Handle<engine::Camera> viewerCamera;
-    if (o.viewer) {
-        engine::GameObject* go = engine::GameObject::Create("ViewerCamera");
-        go->transform().SetPosition({0, 15, -15});
-        go->transform().SetEulerAngles({45, 0, 0});
-        auto* camera = go->AddComponent<engine::Camera>();
-        camera->farClipPlane = 500.0f;
-        go->AddComponent<engine::FreeFlyCamera>();
-        viewerCamera = engine::Handle<engine::Camera>(camera);
-        renderer.debugDraw = true;
-    }
+    return 0;
+}
 
-    engine::SdlInputMapper input;
-    input.onPointerLockContext = window.get();
-    input.onPointerLock = [](bool locked, void* context) {
-        static_cast<engine::Window*>(context)->SetPointerLock(locked);
-    };
+void DesktopRun::AddViewerCamera() {
+    engine::GameObject* go = engine::GameObject::Create("ViewerCamera");
+    go->transform().SetPosition({0, 15, -15});
+    go->transform().SetEulerAngles({45, 0, 0});
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->farClipPlane = 500.0f;
+    go->AddComponent<engine::FreeFlyCamera>();
+    viewerCamera_ = engine::Handle<engine::Camera>(camera);
+    renderer_.debugDraw = true;
+}
+
+void DesktopRun::StepEngine() {
+    if (fixedFrames_) {
+        engine::EngineLoop::StepVirtual(engine::Time::frameCount() == 0 ? 0.0 : kFixedFrame);
+    } else {
+        engine::EngineLoop::RunFrame();
+    }
+}
+
+engine::WindowEvents DesktopRun::Draw() {
+    frameStart_ = std::chrono::steady_clock::now();
+    engine::WindowEvents events;
+    window_->PumpEvents(input_, events);
+    if (events.quit) return events;
+    if (events.focusLost) input_.ReleaseAll();
+    // A phone may kill a backgrounded app without any quit, so both save preferences.
+    if (events.focusLost || events.focusGained) {
+        engine::EngineLoop::NotifyApplicationFocus(events.focusGained);
+    }
+    if (events.enteredBackground) engine::EngineLoop::NotifyApplicationPause(true);
+    if (events.enteredForeground) engine::EngineLoop::NotifyApplicationPause(false);
+    if (events.toggleDebugDraw && o_.viewer) renderer_.debugDraw = !renderer_.debugDraw;
+    if (events.toggleCutaway && o_.viewer) cutawayOn_ = !cutawayOn_;
+    if (events.toggleStats) renderer_.showStats = !renderer_.showStats;
+
+    StepEngine();
+    if (o_.viewer && !framed_ && engine::Time::frameCount() >= 3) {
+        framed_ = true;
+        if (engine::Camera* c = viewerCamera_.Get()) cutaway_ = FrameLevel(c->transform());
+    }
+    renderer_.cutawayHeight = cutawayOn_ ? cutaway_ : std::numeric_limits<float>::infinity();
+    MoveListener(viewerCamera_.Get());
+    renderer_.onlyCamera = viewerCamera_.Get();
+    renderer_.RenderFrame(window_->drawableWidth(), window_->drawableHeight());
+    // F12 in any mode: into the pictures folder.
+    if (events.screenshot) {
+        SaveScreenshot(engine::FrameCapture::NextScreenshotPath(engine::Paths::PicturesDir()));
+    }
+    return events;
+}
+
+bool DesktopRun::SaveScreenshot(const std::filesystem::path& file) {
+    std::string error;
+    const auto picture = renderer_.Capture(window_->drawableWidth(), window_->drawableHeight());
+    if (!engine::FrameCapture::WritePng(picture, file, &error)) {
+        engine::Log::Error("Screenshot failed: {}", error);
+        return false;
+    }
+    engine::Log::Info("Screenshot saved to {}", file.string());
+    return true;
+}
+
+double DesktopRun::Present() {
+    window_->SwapBuffers();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_)
+            .count();
+    statsMs_ += ms;
+    if (++statsFrames_ >= 30) {
+        const double avg = statsMs_ / statsFrames_;
+        renderer_.statsText =
+            fmt::format("{:.0f} fps  {:.2f} ms\n{} draw calls  {} triangles", 1000.0 / avg, avg,
+                        renderer_.stats().drawCalls, renderer_.stats().triangles);
+        statsMs_ = 0.0;
+        statsFrames_ = 0;
+    }
+    return ms;
+}
+
+// Play and the viewer: until the window is closed.
+int RunInteractive(DesktopRun& run) {
+    for (;;) {
+        if (run.Draw().quit) return 0;
+        run.Present();
+    }
+}
+
+// --screenshot: `frames` frames on the virtual clock, the last one saved.
+int RunScreenshot(DesktopRun& run, int frames, const std::string& file) {
+    for (int frame = 1;; ++frame) {
+        if (run.Draw().quit) return 0;
+        if (frame >= frames) return run.SaveScreenshot(file) ? 0 : 1;
+        run.Present();
+    }
+}
+
+// --bench-render: `frames` frames without vsync, then fps and frame-time percentiles on
+// stdout (a --screenshot given too saves the last frame).
+int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
     FrameTimes times;
     times.ms.reserve(static_cast<std::size_t>(frames));
     long long drawCalls = 0;
     long long triangles = 0;
-    double statsAccumulator = 0.0;
-    int statsFrames = 0;
-    int frame = 0;
-    bool framed = false;
-    float cutaway = std::numeric_limits<float>::infinity();
-    bool cutawayOn = true;
-    using Clock = std::chrono::steady_clock;
-    for (;;) {
-        const auto start = Clock::now();
-        engine::WindowEvents events;
-        window->PumpEvents(input, events);
-        if (events.quit) break;
-        if (events.focusLost) input.ReleaseAll();
-        // A phone may kill a backgrounded app without any quit, so both save preferences.
-        if (events.focusLost || events.focusGained) engine::EngineLoop::NotifyApplicationFocus(events.focusGained);
-        if (events.enteredBackground) engine::EngineLoop::NotifyApplicationPause(true);
-        if (events.enteredForeground) engine::EngineLoop::NotifyApplicationPause(false);
-        if (events.toggleDebugDraw && o.viewer) renderer.debugDraw = !renderer.debugDraw;
-        if (events.toggleCutaway && o.viewer) cutawayOn = !cutawayOn;
-        if (events.toggleStats) renderer.showStats = !renderer.showStats;
-
-        step();
-        if (o.viewer && !framed && engine::Time::frameCount() >= 3) {
-            framed = true;
-            if (engine::Camera* c = viewerCamera.Get()) cutaway = FrameLevel(c->transform());
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (run.Draw().quit) break;
+        if (frame == frames && !o.screenshot.empty() && !run.SaveScreenshot(o.screenshot)) {
+            return 1;
         }
-        renderer.cutawayHeight = cutawayOn ? cutaway : std::numeric_limits<float>::infinity();
-        MoveListener(viewerCamera.Get());
-        const int w = window->drawableWidth(), h = window->drawableHeight();
-        renderer.onlyCamera = viewerCamera.Get();
-        renderer.RenderFrame(w, h);
-        ++frame;
-
-        const bool last = fixedFrames && frame >= frames;
-        if (events.screenshot || (last && !o.screenshot.empty())) {
-            const auto file =
-                last && !o.screenshot.empty()
-                    ? std::filesystem::path(o.screenshot)
-                    : engine::FrameCapture::NextScreenshotPath(engine::Paths::PicturesDir());
-            std::string writeError;
-            if (engine::FrameCapture::WritePng(renderer.Capture(w, h), file, &writeError)) {
-                engine::Log::Info("Screenshot saved to {}", file.string());
-            } else {
-                engine::Log::Error("Screenshot failed: {}", writeError);
-                if (last) return 1;
-            }
-        }
-        window->SwapBuffers();
-
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (o.benchRender && frame > 1) {  // the first frame loads the scene
+        const double ms = run.Present();
+        if (frame > 1) {  // the first frame loads the scene
             times.ms.push_back(ms);
-            drawCalls += renderer.stats().drawCalls;
-            triangles += renderer.stats().triangles;
+            drawCalls += run.renderer().stats().drawCalls;
+            triangles += run.renderer().stats().triangles;
         }
-        statsAccumulator += ms;
-        if (++statsFrames >= 30) {
-            const double avg = statsAccumulator / statsFrames;
-            renderer.statsText =
-                fmt::format("{:.0f} fps  {:.2f} ms\n{} draw calls  {} triangles", 1000.0 / avg, avg,
-                            renderer.stats().drawCalls, renderer.stats().triangles);
-            statsAccumulator = 0.0;
-            statsFrames = 0;
-        }
-        if (last) break;
     }
-
-    ShutdownGame();
-    if (o.benchRender) {
-        const double p50 = times.Percentile(0.5);
-        const double fps = p50 > 0 ? 1000.0 / p50 : 0.0;
-        const auto n = std::max<std::size_t>(times.ms.size(), 1);
-        std::cout << fmt::format(
-                         "bench-render: level={} size={}x{} frames={} fps={:.1f} p50={:.3f}ms "
-                         "p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} triangles={:.0f}",
-                         o.level, window->drawableWidth(), window->drawableHeight(),
-                         times.ms.size(), fps, p50, times.Percentile(0.95), times.Percentile(0.99),
-                         static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n)
-                  << std::endl;
-    }
+    const double p50 = times.Percentile(0.5);
+    const double fps = p50 > 0 ? 1000.0 / p50 : 0.0;
+    const auto n = std::max<std::size_t>(times.ms.size(), 1);
+    std::cout << fmt::format(
+                     "bench-render: level={} size={}x{} frames={} fps={:.1f} p50={:.3f}ms "
+                     "p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} triangles={:.0f}",
+                     o.level, run.window().drawableWidth(), run.window().drawableHeight(),
+                     times.ms.size(), fps, p50, times.Percentile(0.95), times.Percentile(0.99),
+                     static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n)
+              << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& o) {
+    DesktopRun run(o);
+    if (const int failed = run.Open()) return failed;
+    if (o.benchRender) return RunRenderBench(run, o.frames > 0 ? o.frames : 300, o);
+    if (!o.screenshot.empty()) return RunScreenshot(run, o.frames > 0 ? o.frames : 60, o.screenshot);
+    return RunInteractive(run);
 }
 
 }  // namespace app

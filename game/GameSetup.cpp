@@ -6,9 +6,13 @@
 #include "game/ai/respawn/RespawnBehaviours.h"
 #include "game/ai/states/ChaseState.h"
 #include "game/GameAssetTypes.h"
-#include "game/interaction/InteractionBehaviours.h"
 #include "game/GameplayScene.h"
+#include "game/deposit/DepositBehaviours.h"
+#include "game/interaction/InteractionBehaviours.h"
+#include "game/inventory/InventorySetup.h"
+#include "game/items/LootBehaviours.h"
 #include "game/player/MovementController.h"
+#include "game/player/weapon/Weapon.h"
 #include "game/screens/ScreenSetup.h"
 #include "game/screens/SplashScene.h"
 #include "game/services/PlatformServices.h"
@@ -22,14 +26,17 @@ void RegisterGame(const GameOptions& options) {
     if (registered) return;
     registered = true;
     RegisterGameAssetTypes();
+    inventory::RegisterInventoryAssetTypes();
     engine::Assets::LoadContent();  // problems are logged with file and place; the game goes on
     // Subsystems attach their components to level objects before any level is built.
     ai::RegisterEnemyBehaviours();
     ai::RegisterPerceptionBehaviours();  // after the enemies: it hangs senses on them
     ai::RegisterRespawnBehaviours();
     interaction::RegisterInteractionBehaviours();
-    // The weapon's shoot-priority event joins here once the weapon exists.
-    MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState, nullptr);
+    items::RegisterLootBehaviours();
+    deposit::RegisterDepositBehaviours();
+    MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState,
+                                         &Weapon::OnShootPriority);
     levels::GameplayScene::Register();
     screens::RegisterScreens();
     // The splash waits for the consent flow; the platform services end it.

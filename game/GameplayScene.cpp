@@ -7,10 +7,15 @@
 #include "game/economy/EconomySetup.h"
 #include "game/hand/StretchHandRig.h"
 #include "game/hud/HudBuilder.h"
+#include "game/hud/UiManager.h"
 #include "game/interaction/InteractionBehaviours.h"
+#include "game/inventory/InventorySetup.h"
+#include "game/items/LootBehaviours.h"
 #include "game/player/MovementController.h"
 #include "game/player/health/PlayerHealthSetup.h"
 #include "game/player/PlayerRig.h"
+#include "game/player/weapon/WeaponRig.h"
+#include "engine/ui/controls/OnScreenButton.h"
 #include "engine/content/Assets.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LayerMask.h"
@@ -52,6 +57,9 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     const auto files = ReadShippedLevels(errors);
     errors.LogAll();
 
+    // The bullets of the player and the butlers; enemies and the weapon find it at creation.
+    game::combat::BuildObjectsPooler();
+
     // The player waits inactive until the chosen level places it at its start point.
     GameObject* player = GameObject::Create("Player");
     player->tag = LevelPrefabs::PlayerTag;
@@ -67,14 +75,24 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     auto* interactor = game::interaction::AttachInteractor(*cameraObject);
     auto* movement = game::player::BuildPlayerRig(*player, cameraObject->transform());
     const auto hand = game::hand::AttachStretchHand(*player, cameraObject->transform());
+    game::player::AttachWeapon(*player, cameraObject->transform());
     engine::GameObject* controls = game::player::BuildPlayerControls(*movement);
     // The health bar and damage flash share the controls' canvas until the HUD has its own.
     game::player::AttachPlayerHealth(*player,
                                      static_cast<engine::RectTransform&>(controls->transform()));
+    // The HUD is built onto the controls' canvas; it reads the level target once the levels are.
+    game::hud::HudSetup hud;
+    hud.controlsCanvas = controls;
+    hud.movement = movement;
+    hud.interactor = interactor;
+    hud.hand = hand.launcher;
+    const game::hud::HudParts hudParts = game::hud::BuildHud(hud);
+    // The HUD's fire button when it has one, else one of the controls' own.
+    engine::OnScreenButton* fire = hudParts.fire;
+    if (fire == nullptr) fire = game::player::BuildFireButton(controls->transform());
+    game::player::AttachFireButton(*fire);
     player->SetActive(false);
 
-    // The bullets of the player and the butlers; enemies and the weapon find it at creation.
-    game::combat::BuildObjectsPooler();
 
     GameObject* levelsRoot = GameObject::Create("Levels");
     GameObject* managerObject = GameObject::Create("LevelManager");
@@ -91,13 +109,11 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
         manager->levels.push_back(std::move(info));
     }
 
-    game::hud::HudSetup hud;
-    hud.controlsCanvas = controls;
-    hud.movement = movement;
-    hud.interactor = interactor;
-    hud.hand = hand.launcher;
-    hud.levelManager = manager;
-    game::hud::BuildHud(hud);
+    hudParts.ui->LevelManager = manager;
+
+    // The bag and its panel, and the loot scanner; they answer the hub before any loot starts.
+    GameObject* lootCanvas = game::items::AddItemScannerToScene();
+    game::inventory::AddInventoryToScene(*manager, lootCanvas->transform());
 
     // Filled while inactive: enabling registers its providers and loads the catalogue.
     GameObject* gameManagerObject = GameObject::Create("GameManager");

@@ -13,7 +13,7 @@ class AnimatorSystem final : public EngineSystem {
 public:
     static AnimatorSystem& Instance();
 
-    int Order() const override { return 0; }
+    SystemOrder Order() const override { return SystemOrder::Animator; }
     void PostUpdate() override;
     void Reset() override;
 

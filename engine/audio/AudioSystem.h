@@ -16,7 +16,7 @@ class AudioSystem final : public EngineSystem {
 public:
     static AudioSystem& Instance();
 
-    int Order() const override { return 200; }
+    SystemOrder Order() const override { return SystemOrder::Audio; }
     void PostUpdate() override;
     void Reset() override;
 

@@ -16,6 +16,7 @@ public:
     void Add(CameraLook* look);
     void Remove(CameraLook* look);
 
+    SystemOrder Order() const override { return SystemOrder::CameraLook; }
     void LateFrame() override;
     void Reset() override;
 

@@ -13,7 +13,7 @@ public:
     static void EnsureRegistered();
 
     /// Before the UI systems that read pointer results in the same phase.
-    int Order() const override { return -100; }
+    SystemOrder Order() const override { return SystemOrder::Input; }
     void PreUpdate() override;
     void Reset() override;
 

@@ -54,6 +54,7 @@ public:
         filter.setIncludeFlags(0xFFFF);
         filter.setExcludeFlags(0);
     }
+    SystemOrder Order() const override { return SystemOrder::Nav; }
     void PostUpdate() override {
         const float dt = Time::deltaTime();
         // Agents may be disabled by what another agent's move triggers: index, re-read size.

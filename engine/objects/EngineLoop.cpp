@@ -9,12 +9,14 @@
 #include "engine/objects/SceneManager.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/system/Precondition.h"
 #include "errand/ErrandScheduler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <exception>
+#include <utility>
 
 namespace engine {
 
@@ -62,7 +64,9 @@ struct LoopState {
     std::vector<ObjectId> destroyQueue;
     std::vector<ObjectId> destroyScratch;
     std::vector<DelayedDestroy> delayedDestroys;
-    std::vector<EngineSystem*> systems;
+    std::vector<EngineSystem*> systems;  // in SystemOrder; null for one removed mid-pass
+    std::vector<EngineSystem*> pendingSystems;  // added during a systems pass
+    int systemsPasses = 0;  // systems passes running (a hook may run a nested frame)
 };
 
 LoopState& L() {
@@ -412,9 +416,32 @@ bool EngineLoop::HasInvoke(const Component& owner, const std::string* name) {
 
 namespace {
 
-void ForSystems(void (EngineSystem::*hook)()) {
+void InsertSystem(EngineSystem* system) {
     auto& systems = L().systems;
-    for (std::size_t i = 0; i < systems.size(); ++i) (systems[i]->*hook)();
+    const auto place = std::lower_bound(
+        systems.begin(), systems.end(), system,
+        [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+    MAGPIE_FAIL_COND_MSG(place != systems.end() && (*place)->Order() == system->Order(),
+                         "another system already holds this SystemOrder place");
+    systems.insert(place, system);
+}
+
+// A pass walks the systems by index, so systems added or removed by a hook join or leave
+// once the outermost pass is over: an insert mid-pass would skip or repeat a system.
+template <class Fn>
+void ForSystems(Fn&& call) {
+    auto& s = L();
+    ++s.systemsPasses;
+    for (std::size_t i = 0; i < s.systems.size(); ++i) {
+        if (s.systems[i]) call(*s.systems[i]);
+    }
+    if (--s.systemsPasses > 0) return;
+    std::erase(s.systems, nullptr);
+    for (EngineSystem* added : std::exchange(s.pendingSystems, {})) InsertSystem(added);
+}
+
+void ForSystems(void (EngineSystem::*hook)()) {
+    ForSystems([hook](EngineSystem& system) { (system.*hook)(); });
 }
 
 }  // namespace
@@ -528,8 +555,7 @@ void EngineLoop::FixedSteps() {
         st.inFixedTimeStep = true;
         ForSystems(&EngineSystem::PreFixedStep);
         BehaviourPass(Lifecycle::FixedUpdate);
-        auto& systems = L().systems;
-        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(static_cast<float>(step));
+        ForSystems([step](EngineSystem& system) { system.FixedStep(static_cast<float>(step)); });
         ResumeRoutines(static_cast<int>(YieldKind::FixedUpdate));
         st.inFixedTimeStep = false;
     }
@@ -636,16 +662,27 @@ bool EngineLoop::inFrame() { return L().inFrame; }
 bool EngineLoop::isQuitting() { return L().quitting; }
 
 void EngineLoop::AddSystem(EngineSystem* system) {
-    auto& systems = L().systems;
-    if (std::find(systems.begin(), systems.end(), system) != systems.end()) return;
-    systems.push_back(system);
-    std::stable_sort(systems.begin(), systems.end(),
-                     [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+    MAGPIE_FAIL_COND_MSG(system == nullptr, "AddSystem needs a system");
+    auto& s = L();
+    if (std::ranges::find(s.systems, system) != s.systems.end() ||
+        std::ranges::find(s.pendingSystems, system) != s.pendingSystems.end()) {
+        return;
+    }
+    if (s.systemsPasses > 0) {
+        s.pendingSystems.push_back(system);
+        return;
+    }
+    InsertSystem(system);
 }
 
 void EngineLoop::RemoveSystem(EngineSystem* system) {
-    auto& systems = L().systems;
-    systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
+    auto& s = L();
+    std::erase(s.pendingSystems, system);
+    if (s.systemsPasses > 0) {
+        std::ranges::replace(s.systems, system, nullptr);
+        return;
+    }
+    std::erase(s.systems, system);
 }
 
 namespace {
@@ -676,7 +713,7 @@ void EngineLoop::NotifyApplicationQuit() {
 void EngineLoop::Shutdown() {
     auto& s = L();
     SceneManager::UnloadAll();
-    for (EngineSystem* system : s.systems) system->Reset();
+    ForSystems(&EngineSystem::Reset);
     s.behaviours.clear();
     s.routines.clear();
     s.freeRoutines.clear();

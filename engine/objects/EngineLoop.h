@@ -11,14 +11,20 @@
 //   6. Update
 //   7. named delayed calls that are due, then routine resumption (next frame, seconds,
 //      real seconds, predicates, async operations)
-//   8. systems' PostUpdate (animators, tweens, audio)
-//   9. LateUpdate, then systems' LateFrame (camera look, rendering models)
+//   8. systems' PostUpdate (navigation agents, animators, tweens, audio)
+//   9. LateUpdate, then systems' LateFrame (camera look, particles)
 //  10. end of frame: WaitForEndOfFrame routines, deferred destroys (OnDisable, OnDestroy),
 //      systems' EndOfFrame, then a pending scene switch
 //
-// Components created during a frame get Awake and OnEnable at once (if active), Start
-// at the next Start pass (step 2 or 5), and their first Update only after Start. A
-// component disabled or destroyed during a pass gets no further calls in that pass.
+// Within a step, systems run in the SystemOrder table below. Components created during a
+// frame get Awake and OnEnable at once (if active), Start at the next Start pass (step 2 or
+// 5), and their first Update only after Start. A component disabled or destroyed during a
+// pass gets no further calls in that pass; a system added or removed by a hook joins or
+// leaves when that systems pass is over.
+//
+// Exceptions: a throw out of a component's hook (or a scene's builder) of any type is logged
+// with the object and the frame goes on; routines and named delayed calls catch
+// std::exception, log it and end (a routine) or go on (a call).
 #pragma once
 
 #include "engine/objects/Clock.h"
@@ -36,12 +42,28 @@ class Component;
 class GameObject;
 class Object;
 
-/// Engine subsystems (physics, tweens, UI...) hook into the frame here. Hooks are
-/// called in ascending Order() within each phase.
+/// Every engine system's place in a frame: within each phase, systems' hooks run in this
+/// order, whatever the order they were first used in. One row per system, so no two share a
+/// place; a new system adds its row here. (The phase each one hooks is noted beside it.)
+enum class SystemOrder : int {
+    ErrandPump,   // PreFixedStep, FrameStart: the task scheduler's passes before any other
+    Physics,      // FixedStep: simulation, then trigger and collision messages
+    Input,        // PreUpdate: this frame's keys and pointers
+    EventSystem,  // PreUpdate: pointer events routed on this frame's input
+    Nav,          // PostUpdate: agents move along their paths
+    Animator,     // PostUpdate: animators advance on the moves above
+    Tween,        // PostUpdate: after animators, so a tween can override an animated value
+    Audio,        // PostUpdate: sources follow the positions set above
+    CameraLook,   // LateFrame: the camera turns
+    Particles,    // LateFrame: particles move and face the camera as it now is
+};
+
+/// Engine subsystems (physics, tweens, UI...) hook into the frame here, each at its
+/// SystemOrder place within a phase.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual int Order() const { return 0; }
+    virtual SystemOrder Order() const = 0;
     virtual void PreFixedStep() {}
     virtual void FixedStep(float /*fixedDeltaTime*/) {}
     virtual void FrameStart() {}
@@ -66,6 +88,8 @@ public:
     /// The virtual clock when one is installed, else nullptr.
     static VirtualClock* virtualClock();
 
+    /// Registers `system` at its SystemOrder place; registering it again does nothing. A
+    /// second system at a place already taken is refused (a programmer error).
     static void AddSystem(EngineSystem* system);
     /// Registers a system that lives for the rest of the process (Shutdown only resets it);
     /// the subsystems' lazily made singletons: `static T& s = AddProcessSystem(new T()); return s;`

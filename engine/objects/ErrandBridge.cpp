@@ -30,7 +30,7 @@ protected:
 
 class ErrandPump final : public EngineSystem {
 public:
-    int Order() const override { return -1000; }  // before any other system's hooks
+    SystemOrder Order() const override { return SystemOrder::ErrandPump; }
     void PreFixedStep() override {
         if (Driving()) ErrandScheduler::FixedUpdate();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/objects/EngineLoop.h"
 #include "engine/objects/GameObject.h"
+#include "engine/system/Precondition.h"
 
 #include <cxxabi.h>
 
@@ -95,6 +96,9 @@ void Object::Destroy(Object* object, float delay) {
 
 void Object::DestroyImmediate(Object* object) {
     if (object == nullptr) return;
+    MAGPIE_FAIL_COND_MSG(EngineLoop::inFrame(),
+                         "DestroyImmediate inside a frame pass; use Destroy, which waits for the "
+                         "end of the frame");
     EngineLoop::DestroyNow(*object);
 }
 

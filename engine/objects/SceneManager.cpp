@@ -147,6 +147,8 @@ void SceneManager::ProcessPendingLoad() {
         entry->builder(*s.active);
     } catch (const std::exception& e) {
         Log::Error("Building scene {} failed: {}", name, e.what());
+    } catch (...) {
+        Log::Error("Building scene {} failed: unknown exception", name);
     }
     for (auto& listener : s.loadedListeners) listener(*s.active);
     // Every waiting operation for this scene completes now.

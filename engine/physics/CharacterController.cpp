@@ -2,11 +2,11 @@
 // the horizontal motion meets, then move down (or up) and settle onto the ground.
 #include "engine/physics/CharacterController.h"
 
-#include "engine/objects/GameObject.h"
-#include "engine/system/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/system/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +30,11 @@ bool Blocks(const PhysicsWorld& world, const CharacterController& self,
     const detail::ObjectTag* tag = PhysicsWorld::TagOf(obj);
     if (!tag || tag->trigger) return false;
     if (tag->body && tag->body->children.empty()) return false;
-    if (!world.LayersCollide(self.gameObject().layer(), tag->layer)) return false;
+    if (!world.filter().LayersCollide(self.gameObject().layer(), tag->layer)) return false;
     const Collider* other = PhysicsWorld::ResolveCollider(obj, 0);
     if (!other) return false;
     if (other->transform().IsChildOf(self.transform())) return false;
-    if (world.IsIgnoredPair(&self, other)) return false;
+    if (world.filter().IsIgnoredPair(&self, other)) return false;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBenchHooks.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 
@@ -38,7 +39,7 @@ bool PassesQueryFilter(const btBroadphaseProxy* proxy, std::uint32_t mask, bool 
     if (!tag) return false;
     if (((mask >> tag->layer) & 1u) == 0) return false;
     if (tag->trigger && !triggers) return false;
-    if (tag->body && tag->body->children.empty()) return false;
+    if (tag->hollow) return false;
     return true;
 }
 
@@ -214,7 +215,7 @@ void Physics::IgnoreCollision(const Collider& a, const Collider& b, bool ignore)
 
 bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
     auto* world = PhysicsWorld::Existing();
-    return world && world->IsIgnoredPair(&a, &b);
+    return world && world->filter().IsIgnoredPair(&a, &b);
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -223,12 +224,12 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     auto* world = PhysicsWorld::Existing();
-    return world && !world->LayersCollide(layer1, layer2);
+    return world && !world->filter().LayersCollide(layer1, layer2);
 }
 
 LayerMask Physics::GetLayerCollisionMask(int layer) {
     auto* world = PhysicsWorld::Existing();
-    return world ? LayerMask(world->LayerMaskOf(layer)) : LayerMask::Everything();
+    return world ? LayerMask(world->filter().LayerMaskOf(layer)) : LayerMask::Everything();
 }
 
 void Physics::SyncTransforms() {

@@ -2,13 +2,12 @@
 // collision table (the project's one table, kept here) and collider pairs to ignore.
 #pragma once
 
-#include "engine/objects/LayerMask.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -81,15 +80,5 @@ public:
     /// Outlines every collider in the world into `sink`.
     static void DrawColliders(PhysicsDebugDraw& sink);
 };
-
-namespace physics::detail {
-/// Benchmark hook: the same closest-hit ray as Physics::Raycast, straight through
-/// Bullet's rayTest with its stock callback (no layer or trigger filter, no hit mapping).
-bool RawRaycastForBenchmark(const Vector3& origin, const Vector3& direction, float maxDistance,
-                            Vector3& hitPoint);
-/// Benchmark hook: heap blocks Bullet has taken since counting began. The first call
-/// routes Bullet's allocator through a counter (blocks stay malloc/free compatible).
-std::uint64_t BulletAllocationsForBenchmark();
-}  // namespace physics::detail
 
 }  // namespace engine

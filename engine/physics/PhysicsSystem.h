@@ -11,7 +11,7 @@ public:
     static PhysicsSystem& Instance();
 
     /// Before other systems' fixed work, so they see this step's results.
-    int Order() const override { return -100; }
+    SystemOrder Order() const override { return SystemOrder::Physics; }
     /// Syncs moved transforms into the world, steps it by `fixedDeltaTime`, writes dynamic
     /// bodies back to their transforms, then sends enter/exit messages.
     void FixedStep(float fixedDeltaTime) override;

@@ -13,6 +13,7 @@ class ParticleUpdater final : public EngineSystem {
 public:
     static ParticleUpdater& Instance();
 
+    SystemOrder Order() const override { return SystemOrder::Particles; }
     void LateFrame() override;
     void Reset() override { systems_.clear(); }
 

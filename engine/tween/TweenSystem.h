@@ -20,8 +20,7 @@ public:
     /// The one pool; registers itself with the engine loop on first use.
     static TweenSystem& Instance();
 
-    /// After animators (0) so a tween can override an animated value.
-    int Order() const override { return 100; }
+    SystemOrder Order() const override { return SystemOrder::Tween; }
     void PostUpdate() override;
     /// Drops every tween without completing it or calling any callback.
     void Reset() override;

@@ -36,7 +36,7 @@ public:
     /// Whether the pointer's last known position is over a raycast target.
     bool IsPointerOverGameObject(int pointerId = kMousePointerId) const;
 
-    int Order() const override { return -90; }
+    SystemOrder Order() const override { return SystemOrder::EventSystem; }
     void Reset() override;
 
     void BeginPointerFrame() override;

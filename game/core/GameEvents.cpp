@@ -24,6 +24,9 @@ void GameEvents::InvokeOnControllerHandler(bool value) {
 void GameEvents::InvokeOnResetParticle() {
     OnResetParticle.Invoke();
 }
+void GameEvents::InvokeOnDepositPressed() {
+    OnDepositPressed.Invoke();
+}
 
 engine::Transform* GameEvents::InvokeOnPlayerTransform() {
     return OnPlayerTransform.Invoke().value_or(nullptr);
@@ -40,6 +43,12 @@ engine::Camera* GameEvents::InvokeOnGetCamera() {
 PickAndDropItem* GameEvents::InvokeGetBagPackItem() {
     return GetBagPackItem.Invoke().value_or(nullptr);
 }
+engine::GameObject* GameEvents::InvokeGetBagPackPanel() {
+    return GetBagPackPanel.Invoke().value_or(nullptr);
+}
+engine::RectTransform* GameEvents::InvokeGetBagPackIcon() {
+    return GetBagPackIcon.Invoke().value_or(nullptr);
+}
 
 void GameEvents::ClearAll() {
     OnCoinUpdate.Clear();
@@ -49,11 +58,14 @@ void GameEvents::ClearAll() {
     OnTargetComplete.Clear();
     OnControllerHandler.Clear();
     OnResetParticle.Clear();
+    OnDepositPressed.Clear();
     OnPlayerTransform.Clear();
     GetDepositPoint.Clear();
     StartMachine.Clear();
     OnGetCamera.Clear();
     GetBagPackItem.Clear();
+    GetBagPackPanel.Clear();
+    GetBagPackIcon.Clear();
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 
 namespace engine {
 class Camera;
+class GameObject;
+class RectTransform;
 class Transform;
 }  // namespace engine
 
@@ -17,7 +19,7 @@ namespace game {
 
 class PickAndDropItem;
 
-/// Seven events (subscribe / unsubscribe on the slot itself, raise through Invoke...) and five
+/// Eight events (subscribe / unsubscribe on the slot itself, raise through Invoke...) and seven
 /// provider slots (the provider registers its own callback when enabled and unregisters it when
 /// disabled). Every slot starts empty; raising an empty event does nothing and asking an empty
 /// provider answers none (nullptr). Main thread only.
@@ -34,6 +36,8 @@ public:
     static inline engine::StaticEvent<> OnTargetComplete;
     static inline engine::StaticEvent<bool> OnControllerHandler;
     static inline engine::StaticEvent<> OnResetParticle;
+    /// The HUD's deposit button was pressed; the inventory runs its deposit.
+    static inline engine::StaticEvent<> OnDepositPressed;
 
     // --- provider slots -----------------------------------------------------------------
     static inline engine::ProviderSlot<engine::Transform*()> OnPlayerTransform;
@@ -43,6 +47,10 @@ public:
     static inline engine::ProviderSlot<engine::Camera*()> OnGetCamera;
     /// One carried item taken out of the bag, or nullptr when the bag has none to give.
     static inline engine::ProviderSlot<PickAndDropItem*()> GetBagPackItem;
+    /// The bag contents panel the HUD shows while the bag is open (the inventory provides it).
+    static inline engine::ProviderSlot<engine::GameObject*()> GetBagPackPanel;
+    /// The HUD's bag icon: where crosshair loot flies to (the HUD provides it).
+    static inline engine::ProviderSlot<engine::RectTransform*()> GetBagPackIcon;
 
     // --- raise operations ---------------------------------------------------------------
     static void InvokeOnCoinUpdate();
@@ -52,12 +60,15 @@ public:
     static void InvokeOnTargetComplete();
     static void InvokeOnControllerHandler(bool value);
     static void InvokeOnResetParticle();
+    static void InvokeOnDepositPressed();
     /// Every provider runs; the answer is the last-added one's, or nullptr when none is there.
     static engine::Transform* InvokeOnPlayerTransform();
     static engine::Transform* InvokeGetDepositPoint();
     static void InvokeStartMachine(const std::vector<PickAndDropItem*>& items);
     static engine::Camera* InvokeOnGetCamera();
     static PickAndDropItem* InvokeGetBagPackItem();
+    static engine::GameObject* InvokeGetBagPackPanel();
+    static engine::RectTransform* InvokeGetBagPackIcon();
 
     /// Empties every slot (engine resets between tests; a game never needs it).
     static void ClearAll();

@@ -2,15 +2,17 @@
 // hold. The bag-capacity asset implements it, so the HUD needs no reference to the inventory.
 #pragma once
 
+#include <cstdint>
+
 namespace game {
 
 class IBagCapacity {
 public:
     virtual ~IBagCapacity() = default;
     /// The value of what the bag holds.
-    virtual int GetCurrentCapacity() const = 0;
+    virtual std::int32_t GetCurrentCapacity() const = 0;
     /// The bag's limit.
-    virtual int GetTotalCapacity() const = 0;
+    virtual std::int32_t GetTotalCapacity() const = 0;
 };
 
 }  // namespace game

@@ -194,13 +194,6 @@ std::shared_ptr<T> SharedVariable(const char* name) {
     return engine::Assets::Find(name) ? engine::Assets::Get<T>(name) : nullptr;
 }
 
-std::shared_ptr<IBagCapacity> FindBagCapacity() {
-    for (const auto& asset : engine::Assets::All()) {
-        if (auto bag = std::dynamic_pointer_cast<IBagCapacity>(asset)) return bag;
-    }
-    return nullptr;
-}
-
 // --- the pieces -------------------------------------------------------------------------------
 
 void BuildCounters(engine::Transform& root, UiManager& ui) {
@@ -259,7 +252,6 @@ void BuildBag(engine::Transform& root, const HudSetup& setup, UiManager& ui, Hud
     bar->fillOrigin = Image::Left;
     bar->SetFillAmount(0.0f);
     ui.FillBagPackImage = bar;
-    ui.BagCapacityManager = FindBagCapacity();
     // Loot taken with the crosshair flies to the bag icon.
     if (setup.interactor != nullptr) setup.interactor->BagPackTransform = bagRect;
 
@@ -371,6 +363,7 @@ void BuildActions(engine::Transform& root, const HudSetup& setup, UiManager& ui,
     RectTransform* label = MakeRect("Label", parts.deposit->transform(), {0.5f, 0.0f},
                                     {0.0f, -40.0f}, {400.0f, 60.0f});
     AddText(*label, "DEPOSIT", 44, engine::TextAnchor::MiddleCenter, kGold);
+    parts.deposit->onPress.AddListener([] { GameEvents::InvokeOnDepositPressed(); });
     parts.deposit->gameObject().SetActive(false);
     ui.DepositButton = parts.deposit;
 

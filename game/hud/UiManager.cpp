@@ -3,6 +3,7 @@
 #include "game/hud/UiManager.h"
 
 #include "engine/math/Color.h"
+#include "engine/content/Assets.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/objects/Transform.h"
@@ -104,9 +105,32 @@ void UiManager::Start() {
     if (engine::RectTransform* crosshair = Crosshair.Get()) {
         cacheCrosshairScale = crosshair->localScale().x;
     }
+    // The inventory, built after the HUD, owns the bag's panel and capacity.
+    if (engine::GameObject* panel = GameEvents::InvokeGetBagPackPanel()) {
+        engine::GameObject* own = BagPackPanel.Get();
+        if (own != nullptr && own != panel) engine::Object::Destroy(own);
+        BagPackPanel = panel;
+        panel->SetActive(isBagPackOpen);
+    }
+    if (!BagCapacityManager) {
+        for (const auto& asset : engine::Assets::All()) {
+            if (auto bag = std::dynamic_pointer_cast<IBagCapacity>(asset)) {
+                BagCapacityManager = std::move(bag);
+                break;
+            }
+        }
+    }
+    UpdateBagPackStatus();
+}
+
+engine::RectTransform* UiManager::GetBagPackIcon() const {
+    const engine::OnScreenButton* bag = BagPackButton.Get();
+    return bag != nullptr ? dynamic_cast<engine::RectTransform*>(&bag->transform()) : nullptr;
 }
 
 void UiManager::Bind() {
+    GameEvents::GetBagPackIcon.Register(
+        engine::Delegate<engine::RectTransform*()>::From<&UiManager::GetBagPackIcon>(this));
     if (engine::OnScreenButton* bag = BagPackButton.Get()) {
         bag->onToggle.AddListener(
             engine::Delegate<void(bool)>::From<&UiManager::OnBagPackToggled>(this));
@@ -126,6 +150,8 @@ void UiManager::Bind() {
 }
 
 void UiManager::UnBind() {
+    GameEvents::GetBagPackIcon.Unregister(
+        engine::Delegate<engine::RectTransform*()>::From<&UiManager::GetBagPackIcon>(this));
     if (engine::OnScreenButton* bag = BagPackButton.Get()) {
         bag->onToggle.RemoveListener(
             engine::Delegate<void(bool)>::From<&UiManager::OnBagPackToggled>(this));

@@ -115,6 +115,9 @@ public:
     void ResetCrossHair();
     void ShowToast(std::string message);
 
+    /// The bag button's rectangle: where loot taken with the crosshair flies to.
+    engine::RectTransform* GetBagPackIcon() const;
+
     /// The tutorial simplifies the HUD: a tutorial is there and not complete yet.
     bool IsTutorialRunning() const;
 

@@ -23,7 +23,7 @@ std::optional<std::vector<PickAndDropItem*>>
 InteractionSystemEvent::InvokeOnGettingBagColectedItems() {
     return GetBagCollectedItems.Invoke();
 }
-const ItemData* InteractionSystemEvent::InvokeOnGettingItemData(const std::string& id) {
+ItemData* InteractionSystemEvent::InvokeOnGettingItemData(const std::string& id) {
     return OnGetItemData.Invoke(id).value_or(nullptr);
 }
 bool InteractionSystemEvent::InvokeCanCollectItem(const std::string& id) {

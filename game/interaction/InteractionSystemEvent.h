@@ -36,9 +36,11 @@ public:
     static inline engine::ProviderSlot<std::vector<PickAndDropItem*>()> GetBagCollectedItems;
     /// Whether the bag can take the item's price.
     static inline engine::ProviderSlot<bool(std::string)> CanCollect;
-    /// The catalogue entry of an item id, or nullptr for an unknown id. The entry belongs to the
-    /// catalogue; do not keep the pointer beyond the call.
-    static inline engine::ProviderSlot<const ItemData*(std::string)> OnGetItemData;
+    /// The catalogue entry of an item id; an unknown id gets the catalogue's first entry, an
+    /// empty catalogue nullptr. The entry belongs to the catalogue and is shared by every item
+    /// with that id (a price written into it holds for all of them); do not keep the pointer
+    /// beyond the call.
+    static inline engine::ProviderSlot<ItemData*(std::string)> OnGetItemData;
 
     // --- raise operations ---------------------------------------------------------------
     static void InvokeOnCollected(PickAndDropItem* item, bool isHandItem);
@@ -48,8 +50,8 @@ public:
     static void InvokeOnDeposit();
     /// None when no inventory is there to ask.
     static std::optional<std::vector<PickAndDropItem*>> InvokeOnGettingBagColectedItems();
-    /// Nullptr when no inventory is there or the id is not in the catalogue.
-    static const ItemData* InvokeOnGettingItemData(const std::string& id);
+    /// Nullptr when no inventory is there or its catalogue is empty.
+    static ItemData* InvokeOnGettingItemData(const std::string& id);
     /// The inventory's answer. With no inventory nothing could take the item, so the answer is
     /// false: the item stays where it is instead of vanishing into a bag that does not exist.
     static bool InvokeCanCollectItem(const std::string& id);

@@ -112,7 +112,11 @@ void Interactor::ClearCurrentTarget() {
 }
 
 void Interactor::OnInteractableButtonPressed() {
-    if (IInteractable* target = CurrentTarget()) target->OnInteract(BagPackTransform.Get());
+    if (IInteractable* target = CurrentTarget()) {
+        // The HUD is built apart from the player; its bag icon is found when first needed.
+        if (!BagPackTransform) BagPackTransform = GameEvents::InvokeGetBagPackIcon();
+        target->OnInteract(BagPackTransform.Get());
+    }
     // The button hides after collecting; it stays for doors and drawers.
     if (!isInteractableItem) InteractableButtonHandler(false);
 }

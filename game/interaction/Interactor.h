@@ -34,7 +34,7 @@ public:
     engine::LayerMask NotInteractLayer = engine::LayerMask::Of(engine::Layers::Default) |
                                          engine::LayerMask::Of(engine::Layers::Interactable) |
                                          engine::LayerMask::Of(engine::Layers::Item);
-    /// The HUD's bag icon, passed to OnInteract.
+    /// The HUD's bag icon, passed to OnInteract; asked from GameEvents::GetBagPackIcon when unset.
     engine::Handle<engine::RectTransform> BagPackTransform;
     engine::LayerMask EnemyLayer = engine::LayerMask::Of(engine::Layers::Enemy);
     /// The pick-up particle, switched off whenever the target is lost.

@@ -95,7 +95,11 @@ GameObject* BuildLoot(const LevelPlacement& p, Transform& parent) {
     go->AddComponent<engine::BoxCollider>(Vector3::zero, p.size);
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->SetMass(1.0f);
-    LevelPrefabs::AddBoxModel(*go, Vector3::zero, p.size, ColorOr(p, Color(1.0f, 0.84f, 0.0f)));
+    // The model (the first child) keeps scale 1 and carries the item's size in a child of its
+    // own: the carried-item code shrinks the model and puts its scale back to 1.
+    GameObject* model = GameObject::Create("Model", &go->transform());
+    model->SetLayer(go->layer());
+    LevelPrefabs::AddBoxModel(*model, Vector3::zero, p.size, ColorOr(p, Color(1.0f, 0.84f, 0.0f)));
     return go;
 }
 

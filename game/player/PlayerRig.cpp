@@ -21,6 +21,7 @@
 #include "engine/ui/controls/OnScreenButton.h"
 #include "game/player/LookArea.h"
 #include "game/player/MovementController.h"
+#include "game/player/weapon/ShootEndHandler.h"
 
 namespace game::player {
 
@@ -34,6 +35,7 @@ namespace {
 struct StateSpec {
     const char* name;
     float length;
+    bool loop = true;
 };
 
 std::shared_ptr<const engine::AnimatorController> MakeController(
@@ -44,7 +46,7 @@ std::shared_ptr<const engine::AnimatorController> MakeController(
         engine::AnimatorState state;
         state.name = s.name;
         state.length = s.length;
-        state.loop = true;
+        state.loop = s.loop;
         controller->states.push_back(std::move(state));
     }
     controller->defaultState = 0;
@@ -53,10 +55,20 @@ std::shared_ptr<const engine::AnimatorController> MakeController(
 
 // One controller each for every player: they are immutable and shared.
 const std::shared_ptr<const engine::AnimatorController>& BodyController() {
-    static const auto controller =
-        MakeController("PlayerBody", {{"Idle", 2.0f}, {"walk", 1.0f}, {"Run", 0.7f}});
+    static const auto controller = MakeController(
+        "PlayerBody", {{"Idle", 2.0f}, {"walk", 1.0f}, {"Run", 0.7f}, {"Shoot", 0.35f, false}});
     return controller;
 }
+
+// The body controller's exit transition: a finished shot fades back to idle, and leaving the
+// shoot state hands the body back to the movement controller.
+class ShootExitToIdle : public engine::StateMachineBehaviour {
+public:
+    void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& state,
+                       int /*layerIndex*/) override {
+        if (state.normalizedTime >= 1.0f) animator.CrossFade("Idle", 0.1f);
+    }
+};
 
 const std::shared_ptr<const engine::AnimatorController>& HandController() {
     static const auto controller = MakeController("PlayerHand", {{"Idle", 2.0f}, {"Walk", 1.0f}});
@@ -131,7 +143,9 @@ MovementController* BuildPlayerRig(GameObject& player, engine::Transform& camera
     GameObject* body = GameObject::Create("PlayerBody", &player.transform());
     body->transform().SetSiblingIndex(0);
     body->transform().SetLocalPosition({0.0f, controller->bodyStandY, 0.0f});
-    body->AddComponent<engine::Animator>(BodyController());
+    auto* bodyAnimator = body->AddComponent<engine::Animator>(BodyController());
+    bodyAnimator->AddBehaviour("Shoot", std::make_unique<ShootExitToIdle>());
+    bodyAnimator->AddBehaviour("Shoot", std::make_unique<ShootEndHandler>());
     GameObject* hand = GameObject::Create("PlayerHand", &body->transform());
     auto* handAnimator = hand->AddComponent<engine::Animator>(HandController());
 

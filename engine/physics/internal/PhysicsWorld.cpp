@@ -1,30 +1,23 @@
-// The Bullet world: builds simulation objects from colliders and bodies, steps them,
-// and turns contact manifolds into trigger and collision messages after each step.
+// The Bullet world: builds simulation objects from colliders and bodies, keeps their poses
+// in step, steps them, and hands the contacts to the tracker after each step.
 #include "engine/physics/internal/PhysicsWorld.h"
 
 #include "engine/objects/EngineLoop.h"
 #include "engine/objects/GameObject.h"
-#include "engine/system/Log.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/system/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <exception>
 
 namespace engine::detail {
 namespace {
 
-// Resting contacts jitter around zero separation; a small slop keeps collision pairs
-// from flickering between enter and exit while a body lies on the floor.
-constexpr float kCollisionSlop = 0.01f;
 constexpr float kMinExtent = 0.001f;
 // Room for overlapping pairs made at start-up; a level of a few hundred moving objects and
 // triggers stays below it.
@@ -33,19 +26,6 @@ constexpr int kReservedPairs = 2000;
 std::unique_ptr<PhysicsWorld>& Slot() {
     static std::unique_ptr<PhysicsWorld> world;
     return world;
-}
-
-std::uint64_t Pack(ObjectId id) {
-    return (std::uint64_t{id.index} << 32) | id.generation;
-}
-
-std::pair<std::uint64_t, std::uint64_t> IgnoreKey(const Collider& a, const Collider& b) {
-    std::uint64_t x = Pack(a.id()), y = Pack(b.id());
-    return x < y ? std::pair{x, y} : std::pair{y, x};
-}
-
-Vector3 Abs(const Vector3& v) {
-    return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
 }
 
 // Keeps room for as many manifold pointers as the manifold pool holds, so the dispatcher's
@@ -85,48 +65,6 @@ void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int p
     });
 }
 
-// The child shape moved by `offset` as one convex shape with the same surface (same core and
-// margin), or nullptr for shapes that have no such form (meshes).
-std::unique_ptr<btConvexInternalShape> MakeOffsetShape(const btCollisionShape& child,
-                                                       const Vector3& offset) {
-    const btVector3 at = ToBt(offset);
-    switch (child.getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE: {
-            btScalar radius = static_cast<const btSphereShape&>(child).getRadius();
-            auto shape = std::make_unique<btMultiSphereShape>(&at, &radius, 1);
-            shape->setMargin(radius);
-            shape->recalcLocalAabb();
-            return shape;
-        }
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto& capsule = static_cast<const btCapsuleShape&>(child);
-            btVector3 axis(0, 0, 0);
-            axis[capsule.getUpAxis()] = capsule.getHalfHeight();
-            const btVector3 ends[2] = {at - axis, at + axis};
-            btScalar radii[2] = {capsule.getRadius(), capsule.getRadius()};
-            auto shape = std::make_unique<btMultiSphereShape>(ends, radii, 2);
-            shape->setMargin(capsule.getRadius());
-            shape->recalcLocalAabb();
-            return shape;
-        }
-        case BOX_SHAPE_PROXYTYPE: {
-            const auto& box = static_cast<const btBoxShape&>(child);
-            const btVector3 half = box.getHalfExtentsWithoutMargin();
-            auto shape = std::make_unique<btConvexHullShape>();
-            shape->setMargin(box.getMargin());
-            for (int i = 0; i < 8; ++i) {
-                const btVector3 corner((i & 1) ? half.x() : -half.x(),
-                                       (i & 2) ? half.y() : -half.y(),
-                                       (i & 4) ? half.z() : -half.z());
-                shape->addPoint(at + corner, i == 7);
-            }
-            return shape;
-        }
-        default:
-            return nullptr;
-    }
-}
-
 class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const PhysicsWorld& world) : world_(world) {}
@@ -136,7 +74,7 @@ public:
         const ObjectTag* t0 = PhysicsWorld::TagOf(o0);
         const ObjectTag* t1 = PhysicsWorld::TagOf(o1);
         if (!t0 || !t1) return false;
-        return world_.ShouldPair(*t0, *t1);
+        return world_.filter().ShouldPair(*t0, *t1);
     }
 
 private:
@@ -192,8 +130,8 @@ PhysicsWorld::PhysicsWorld() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get());
     ReservePairs(*world_->getPairCache(), *dispatcher_, kReservedPairs);
-    filter_ = std::make_unique<PairFilter>(*this);
-    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    pairCallback_ = std::make_unique<PairFilter>(*this);
+    world_->getPairCache()->setOverlapFilterCallback(pairCallback_.get());
     // Bounding boxes are refreshed per object when its pose is pushed, not for all 500
     // static boxes of a level on every step.
     world_->setForceUpdateAllAabbs(false);
@@ -203,10 +141,6 @@ PhysicsWorld::PhysicsWorld() {
     querySphere_ = std::make_unique<btSphereShape>(1.0f);
     queryObject_ = std::make_unique<btCollisionObject>();
     queryObject_->setCollisionShape(querySphere_.get());
-    for (auto& m : layerMasks_) m = 0xFFFFFFFFu;
-    previous_.reserve(256);
-    current_.reserve(256);
-    messages_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -252,7 +186,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
         colliders_[i]->index = i;
     }
     colliders_.pop_back();
-    EndPairsOf(serial, notify);
+    contacts_.EndPairsOf(serial, notify);
     if (notify) FlushMessages();
 }
 
@@ -359,77 +293,18 @@ void PhysicsWorld::DetachFromBody(ColliderProxy& p) {
 void PhysicsWorld::RebuildCollider(ColliderProxy& p) {
     DetachFromBody(p);
     RemoveColliderObject(p);
-    p.shape.reset();
-    p.meshArray.reset();
 
     Collider& c = *p.collider;
     Transform& t = c.transform();
     p.cachedTrigger = c.isTrigger;
     p.cachedLayer = c.gameObject().layer();
     p.cachedShapeVersion = c.shapeVersion();
-    const Vector3 scale = Abs(t.lossyScale());
     p.bakedScale = t.lossyScale();
     p.attached = FindAttachedBody(c);
     p.syncedVersion = t.WorldVersion();
 
-    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-        Vector3 half = Vector3::Scale(Abs(box->size()), scale) * 0.5f;
-        half = Vector3::Max(half, Vector3(kMinExtent, kMinExtent, kMinExtent));
-        auto shape = std::make_unique<btBoxShape>(ToBt(half));
-        // Keep the margin inside thin boxes so their outer size stays exact.
-        shape->setMargin(std::min<btScalar>(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
-        p.shape = std::move(shape);
-        p.localCenter = Vector3::Scale(box->center(), t.lossyScale());
-    } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
-        const float s = std::max({scale.x, scale.y, scale.z});
-        p.shape =
-            std::make_unique<btSphereShape>(std::max(kMinExtent, std::fabs(sphere->radius()) * s));
-        p.localCenter = Vector3::Scale(sphere->center(), t.lossyScale());
-    } else if (auto* cap = dynamic_cast<CapsuleCollider*>(&c)) {
-        const int axis = cap->direction();
-        const float r =
-            std::max(kMinExtent, std::fabs(cap->radius()) *
-                                     std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]));
-        const float cyl = std::max(0.0f, std::fabs(cap->height()) * scale[axis] - 2.0f * r);
-        if (axis == 0)
-            p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-        else if (axis == 2)
-            p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-        else
-            p.shape = std::make_unique<btCapsuleShape>(r, cyl);
-        p.localCenter = Vector3::Scale(cap->center(), t.lossyScale());
-    } else if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
-        Vector3 center;
-        float r = 0, h = 0;
-        cc->WorldCapsule(center, r, h);
-        p.shape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2.0f * r));
-        p.localCenter = Vector3::Scale(cc->center(), t.lossyScale());
-    } else if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
-        const auto& data = mesh->sharedMesh();
-        if (!data || data->indices.size() < 3 || data->vertices.empty()) {
-            Log::Warning("MeshCollider on {} has no triangles; it collides with nothing",
-                         c.gameObject().ScenePath());
-            return;
-        }
-        p.meshVertices.clear();
-        const Vector3 signedScale = t.lossyScale();
-        for (const Vector3& v : data->vertices)
-            p.meshVertices.push_back(ToBt(Vector3::Scale(v, signedScale)));
-        p.meshIndices.assign(data->indices.begin(), data->indices.end() - data->indices.size() % 3);
-        const int vertexCount = static_cast<int>(p.meshVertices.size());
-        for (int& i : p.meshIndices) {
-            if (i < 0 || i >= vertexCount) i = 0;  // bad data must not read out of bounds
-        }
-        p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(p.meshIndices.size() / 3), p.meshIndices.data(),
-            3 * static_cast<int>(sizeof(int)), vertexCount,
-            reinterpret_cast<btScalar*>(p.meshVertices.data()),
-            static_cast<int>(sizeof(btVector3)));
-        p.shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
-        p.localCenter = Vector3::zero;
-    } else {
-        return;
-    }
+    BuildShape(c, p.geometry);
+    if (!p.geometry.shape) return;
 
     const bool onBodyObject = p.attached && &p.attached->gameObject() == &c.gameObject();
     if (!c.isTrigger && !p.isController && onBodyObject) {
@@ -444,6 +319,7 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& p) {
     p.tag.collider = &p;
     p.tag.trigger = c.isTrigger;
     p.tag.layer = p.cachedLayer;
+    p.tag.ignoreId = CollisionFilter::IgnoreIdOf(c);
     if (p.isController) {
         p.tag.motion = Motion::Kinematic;
     } else if (p.attached) {
@@ -451,7 +327,7 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& p) {
         p.tag.bodySerial = p.attached->proxy_->serial;
     }
     p.object = std::make_unique<btCollisionObject>();
-    p.object->setCollisionShape(p.shape.get());
+    p.object->setCollisionShape(p.geometry.shape.get());
     int flags = p.object->getCollisionFlags();
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     flags |= p.tag.motion == Motion::Static ? btCollisionObject::CF_STATIC_OBJECT
@@ -472,8 +348,8 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
         for (ColliderProxy* child : b.children) {
             btTransform local;
             local.setIdentity();
-            local.setOrigin(ToBt(child->localCenter));
-            compound.addChildShape(local, child->shape.get());
+            local.setOrigin(ToBt(child->geometry.localCenter));
+            compound.addChildShape(local, child->geometry.shape.get());
         }
     };
     btCollisionShape* shape = emptyShape_.get();
@@ -483,9 +359,10 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
     // convex shapes.
     if (b.children.size() == 1) {
         ColliderProxy& only = *b.children.front();
-        if (only.localCenter == Vector3::zero) {
-            shape = only.shape.get();
-        } else if ((b.offsetShape = MakeOffsetShape(*only.shape, only.localCenter))) {
+        if (only.geometry.localCenter == Vector3::zero) {
+            shape = only.geometry.shape.get();
+        } else if ((b.offsetShape =
+                        MakeOffsetShape(*only.geometry.shape, only.geometry.localCenter))) {
             shape = b.offsetShape.get();
         }
     }
@@ -525,6 +402,9 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
     b.tag.motion = rb.isKinematic_ ? Motion::Kinematic : Motion::Dynamic;
     b.tag.layer = rb.gameObject().layer();
     b.tag.bodySerial = b.serial;
+    b.tag.hollow = b.children.empty();
+    if (!b.children.empty())
+        b.tag.ignoreId = CollisionFilter::IgnoreIdOf(*b.children.front()->collider);
     b.body->setUserPointer(&b.tag);
     if (rb.isKinematic_) {
         b.body->setCollisionFlags(b.body->getCollisionFlags() |
@@ -582,7 +462,7 @@ void PhysicsWorld::SyncColliderPose(ColliderProxy& p, bool force) {
     } else {
         const Quaternion q = t.rotation();
         pose.setRotation(ToBt(q));
-        pose.setOrigin(ToBt(t.position() + q * p.localCenter));
+        pose.setOrigin(ToBt(t.position() + q * p.geometry.localCenter));
     }
     p.object->setWorldTransform(pose);
     p.object->setInterpolationWorldTransform(pose);
@@ -694,8 +574,8 @@ void PhysicsWorld::Step(float dt) {
         b.syncedVersion = t.WorldVersion();
     }
 
-    CollectPairs();
-    QueueDiff();
+    contacts_.Collect(*dispatcher_, filter_);
+    contacts_.QueueChanges();
     FlushMessages();
 }
 
@@ -711,60 +591,17 @@ void PhysicsWorld::KeepSleepersInDynamicSet() {
 
 // --- Pairs and messages ------------------------------------------------------------------
 
-bool PhysicsWorld::ShouldPair(const ObjectTag& a, const ObjectTag& b) const {
-    if (a.body && a.body->children.empty()) return false;
-    if (b.body && b.body->children.empty()) return false;
-    if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
-    if (a.bodySerial != 0 && a.bodySerial == b.bodySerial) return false;
-    if (!LayersCollide(a.layer, b.layer)) return false;
-    if (!ignoredPairs_.empty()) {
-        auto firstCollider = [](const ObjectTag& t) -> const Collider* {
-            if (t.collider) return t.collider->collider;
-            return t.body->children.front()->collider;
-        };
-        if (IsIgnoredPair(firstCollider(a), firstCollider(b))) return false;
-    }
-    if (a.trigger || b.trigger) return true;
-    return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
-}
-
-bool PhysicsWorld::IsIgnoredPair(const Collider* a, const Collider* b) const {
-    if (ignoredPairs_.empty() || !a || !b) return false;
-    return std::binary_search(ignoredPairs_.begin(), ignoredPairs_.end(), IgnoreKey(*a, *b));
-}
-
 void PhysicsWorld::SetIgnoredPair(const Collider& a, const Collider& b, bool ignore) {
-    const auto key = IgnoreKey(a, b);
-    auto it = std::lower_bound(ignoredPairs_.begin(), ignoredPairs_.end(), key);
-    const bool present = it != ignoredPairs_.end() && *it == key;
-    if (ignore == present) return;
-    if (ignore)
-        ignoredPairs_.insert(it, key);
-    else
-        ignoredPairs_.erase(it);
+    if (!filter_.SetIgnoredPair(CollisionFilter::IgnoreIdOf(a), CollisionFilter::IgnoreIdOf(b),
+                                ignore))
+        return;
     // Re-adding the objects makes the broadphase ask the filter again.
     MarkDirty(const_cast<Collider&>(a));
     MarkDirty(const_cast<Collider&>(b));
 }
 
-void PhysicsWorld::ForgetCollider(const Collider& c) {
-    const std::uint64_t id = Pack(c.id());
-    ignoredPairs_.erase(
-        std::remove_if(ignoredPairs_.begin(), ignoredPairs_.end(),
-                       [id](const auto& k) { return k.first == id || k.second == id; }),
-        ignoredPairs_.end());
-}
-
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
-    a = Clamp(a);
-    b = Clamp(b);
-    if (collide) {
-        layerMasks_[a] |= 1u << b;
-        layerMasks_[b] |= 1u << a;
-    } else {
-        layerMasks_[a] &= ~(1u << b);
-        layerMasks_[b] &= ~(1u << a);
-    }
+    filter_.SetLayerCollision(a, b, collide);
     MarkAllDirty();
 }
 
@@ -785,7 +622,11 @@ const btCollisionObject* PhysicsWorld::ObjectOf(const Collider& c) {
     return nullptr;
 }
 
-Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
+std::uint32_t PhysicsWorld::SerialOf(const Collider& c) {
+    return c.proxy_ ? c.proxy_->serial : 0;
+}
+
+Vector3 PhysicsWorld::VelocityOf(const Collider& c) {
     const ColliderProxy* p = c.proxy_;
     if (!p) return Vector3::zero;
     if (p->isController) return static_cast<const CharacterController&>(c).velocity();
@@ -807,202 +648,6 @@ void PhysicsWorld::PlaceController(CharacterController& cc, const Vector3& world
     p->object->setWorldTransform(pose);
     p->object->setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(p->object.get());
-}
-
-void PhysicsWorld::CollectPairs() {
-    current_.clear();
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        const ObjectTag* t0 = TagOf(o0);
-        const ObjectTag* t1 = TagOf(o1);
-        if (!t0 || !t1) continue;
-        const bool trigger = t0->trigger || t1->trigger;
-        const float threshold = trigger ? 0.0f : kCollisionSlop;
-        const std::size_t first = current_.size();
-        for (int j = 0; j < points; ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > threshold) continue;
-            Collider* c0 = ResolveCollider(o0, pt.m_index0);
-            Collider* c1 = ResolveCollider(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !c0->proxy_ || !c1->proxy_) continue;
-            if (IsIgnoredPair(c0, c1)) continue;
-            const bool zeroIsA = c0->proxy_->serial < c1->proxy_->serial;
-            Collider* a = zeroIsA ? c0 : c1;
-            Collider* b = zeroIsA ? c1 : c0;
-            const std::uint64_t key = (std::uint64_t{a->proxy_->serial} << 32) | b->proxy_->serial;
-            PairRecord* rec = nullptr;
-            for (std::size_t k = first; k < current_.size(); ++k) {
-                if (current_[k].key == key) rec = &current_[k];
-            }
-            if (!rec) {
-                current_.emplace_back();
-                rec = &current_.back();
-                rec->key = key;
-                rec->trigger = trigger;
-                rec->a = Handle<Collider>(a);
-                rec->b = Handle<Collider>(b);
-                rec->relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
-            }
-            if (!trigger && rec->contactCount < Collision::kMaxContacts) {
-                // Bullet's normal points from body1 towards body0.
-                const Vector3 n = FromBt(pt.m_normalWorldOnB);
-                ContactPoint& cp = rec->contacts[static_cast<std::size_t>(rec->contactCount++)];
-                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                cp.normal = zeroIsA ? n : -n;
-                cp.separation = static_cast<float>(pt.getDistance());
-            }
-        }
-    }
-    std::sort(current_.begin(), current_.end());
-    // Compound shapes can give one pair several manifolds: merge them.
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < current_.size(); ++i) {
-        if (out > 0 && current_[out - 1].SameAs(current_[i])) {
-            PairRecord& into = current_[out - 1];
-            for (int k = 0;
-                 k < current_[i].contactCount && into.contactCount < Collision::kMaxContacts; ++k) {
-                into.contacts[static_cast<std::size_t>(into.contactCount++)] =
-                    current_[i].contacts[static_cast<std::size_t>(k)];
-            }
-        } else {
-            if (out != i) current_[out] = current_[i];
-            ++out;
-        }
-    }
-    current_.resize(out);
-}
-
-void PhysicsWorld::QueueDiff() {
-    auto queue = [this](Message::Kind kind, const PairRecord& rec) {
-        messages_.push_back(Message{kind, rec});
-    };
-    // Exits first, then enters, so a handler sees a pair end before another begins.
-    std::size_t i = 0, j = 0;
-    while (i < previous_.size()) {
-        while (j < current_.size() && current_[j] < previous_[i]) ++j;
-        if (j < current_.size() && current_[j].SameAs(previous_[i])) {
-            ++i;
-            continue;
-        }
-        queue(previous_[i].trigger ? Message::TriggerExit : Message::CollisionExit, previous_[i]);
-        ++i;
-    }
-    i = 0;
-    j = 0;
-    while (j < current_.size()) {
-        while (i < previous_.size() && previous_[i] < current_[j]) ++i;
-        if (!(i < previous_.size() && previous_[i].SameAs(current_[j]))) {
-            queue(current_[j].trigger ? Message::TriggerEnter : Message::CollisionEnter,
-                  current_[j]);
-        }
-        ++j;
-    }
-    previous_.swap(current_);
-}
-
-void PhysicsWorld::EndPairsOf(std::uint32_t serial, bool notify) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < previous_.size(); ++i) {
-        const PairRecord& rec = previous_[i];
-        const auto lo = static_cast<std::uint32_t>(rec.key >> 32);
-        const auto hi = static_cast<std::uint32_t>(rec.key & 0xFFFFFFFFu);
-        if (lo == serial || hi == serial) {
-            if (notify)
-                messages_.push_back(
-                    Message{rec.trigger ? Message::TriggerExit : Message::CollisionExit, rec});
-        } else {
-            if (out != i) previous_[out] = previous_[i];
-            ++out;
-        }
-    }
-    previous_.resize(out);
-}
-
-void PhysicsWorld::FlushMessages() {
-    if (flushing_) return;
-    flushing_ = true;
-    // Handlers may queue more (by disabling colliders): index, never iterate by reference.
-    for (std::size_t i = 0; i < messages_.size(); ++i) {
-        const Message m = messages_[i];
-        Deliver(m);
-    }
-    messages_.clear();
-    flushing_ = false;
-}
-
-namespace {
-
-template <class Fn>
-void SendToObject(GameObject& go, Fn&& fn) {
-    for (std::size_t i = 1; i < go.components().size(); ++i) {
-        Component* comp = go.components()[i].get();
-        if (!comp->enabled() || comp->IsDestroyRequested()) continue;
-        try {
-            fn(*comp);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in a physics message of {} on {}: {}", comp->TypeName(),
-                       go.ScenePath(), e.what());
-        }
-    }
-}
-
-template <class Fn>
-void SendToSide(Collider& self, Fn&& fn) {
-    GameObject& own = self.gameObject();
-    SendToObject(own, fn);
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &own) {
-        SendToObject(rb->gameObject(), fn);
-    }
-}
-
-}  // namespace
-
-void PhysicsWorld::Deliver(const Message& m) {
-    Collider* a = m.pair.a.Get();
-    Collider* b = m.pair.b.Get();
-    if (!a || !b) return;
-    switch (m.kind) {
-        case Message::TriggerEnter:
-            SendToSide(*a, [b](Component& c) { c.OnTriggerEnter(*b); });
-            SendToSide(*b, [a](Component& c) { c.OnTriggerEnter(*a); });
-            break;
-        case Message::TriggerExit:
-            SendToSide(*a, [b](Component& c) { c.OnTriggerExit(*b); });
-            SendToSide(*b, [a](Component& c) { c.OnTriggerExit(*a); });
-            break;
-        case Message::CollisionEnter:
-        case Message::CollisionExit: {
-            const bool enter = m.kind == Message::CollisionEnter;
-            Collision forA;
-            forA.collider = b;
-            forA.relativeVelocity = m.pair.relativeVelocity;
-            Collision forB;
-            forB.collider = a;
-            forB.relativeVelocity = -m.pair.relativeVelocity;
-            if (enter) {
-                forA.contactCount = forB.contactCount = m.pair.contactCount;
-                for (int k = 0; k < m.pair.contactCount; ++k) {
-                    const auto idx = static_cast<std::size_t>(k);
-                    forA.contactBuffer[idx] = m.pair.contacts[idx];
-                    forB.contactBuffer[idx] = m.pair.contacts[idx];
-                    forB.contactBuffer[idx].normal = -m.pair.contacts[idx].normal;
-                }
-            }
-            if (enter) {
-                SendToSide(*a, [&forA](Component& c) { c.OnCollisionEnter(forA); });
-                SendToSide(*b, [&forB](Component& c) { c.OnCollisionEnter(forB); });
-            } else {
-                SendToSide(*a, [&forA](Component& c) { c.OnCollisionExit(forA); });
-                SendToSide(*b, [&forB](Component& c) { c.OnCollisionExit(forB); });
-            }
-            break;
-        }
-    }
 }
 
 void PhysicsWorld::DrawColliders(PhysicsDebugDraw& sink) {

@@ -3,7 +3,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/SceneManager.h"
+#include "tests/support/PreconditionCapture.h"
 #include "tests/support/TestWorld.h"
+
+#include <gmock/gmock.h>
 
 namespace engine {
 namespace {
@@ -35,7 +38,31 @@ public:
     NotCopyable(const NotCopyable&) = delete;
 };
 
+class ImmediateDestroyer : public Component {
+public:
+    Handle<GameObject> victim;
+
+protected:
+    void Update() override { Object::DestroyImmediate(victim.Get()); }
+};
+
 using ObjectTest = test::WorldTest;
+
+// Destroying at once inside a frame pass would pull objects out from under the pass: it is
+// refused, and the object lives on; between frames it destroys at once.
+TEST_F(ObjectTest, DestroyImmediateIsRefusedInsideAFrameAndImmediateOutside) {
+    test::PreconditionCapture capture;
+    GameObject* victim = world.Create("victim");
+    const Handle<GameObject> handle(victim);
+    world.Create("destroyer")->AddComponent<ImmediateDestroyer>()->victim = handle;
+    world.Step(2);
+    ASSERT_EQ(capture.failures().size(), 2u);
+    EXPECT_THAT(capture.failures()[0], ::testing::HasSubstr("DestroyImmediate inside a frame"));
+    EXPECT_TRUE(handle);
+    Object::DestroyImmediate(victim);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(capture.failures().size(), 2u);
+}
 
 TEST_F(ObjectTest, HandleTestsFalseOnlyAfterDeferredDestroy) {
     GameObject* go = world.Create("thing");

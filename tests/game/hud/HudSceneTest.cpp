@@ -109,14 +109,22 @@ TEST_F(HudSceneTest, EveryControlIsOnScreenWithAnIconAndAPressLook) {
         EXPECT_TRUE(drawn);
         EXPECT_EQ(LookOf(c.name), ControlLook::State::Normal);
         Press(c.name);
-        EXPECT_EQ(LookOf(c.name), c.toggle ? ControlLook::State::Toggled : ControlLook::State::Pressed);
+        const ControlLook::State held = LookOf(c.name);
+        if (std::string(c.name) == hud::kFireButtonName) {
+            // A shot goes off at once and locks the button for its cooldown.
+            EXPECT_NE(held, ControlLook::State::Normal);
+        } else {
+            EXPECT_EQ(held, c.toggle ? ControlLook::State::Toggled : ControlLook::State::Pressed);
+        }
         Lift();
         if (c.toggle) {
             EXPECT_EQ(LookOf(c.name), ControlLook::State::Toggled);  // stays on
             Tap(c.name);
         }
         // The hand's meter locks it until the hand is back and the meter full again.
-        if (std::string(c.name) == hud::kHandButtonName) world.Advance(4.0);
+        // The fire button's cooldown likewise.
+        if (std::string(c.name) == hud::kHandButtonName || std::string(c.name) == hud::kFireButtonName)
+            world.Advance(4.0);
         EXPECT_EQ(LookOf(c.name), ControlLook::State::Normal);
     }
     for (const char* drawnArea : {player::kJoystickName, player::kLookAreaName, hud::kCrosshairName,

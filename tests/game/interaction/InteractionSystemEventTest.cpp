@@ -111,13 +111,13 @@ TEST_F(InteractionSystemEventTest, ProvidersAnswerNoneUntilTheInventoryRegisters
     // With nothing to take the item, the answer keeps it out of a bag that does not exist.
     EXPECT_FALSE(InteractionSystemEvent::InvokeCanCollectItem("Vase"));
 
-    const ItemData vase("Vase", 120, nullptr);
+    ItemData vase("Vase", 120, nullptr);
     int owner = 0;
     InteractionSystemEvent::GetBagCollectedItems.Register(
         Delegate<std::vector<PickAndDropItem*>()>(&owner, "bag", [] {
             return std::vector<PickAndDropItem*>{kItem, kItem};
         }));
-    InteractionSystemEvent::OnGetItemData.Register(Delegate<const ItemData*(std::string)>(
+    InteractionSystemEvent::OnGetItemData.Register(Delegate<ItemData*(std::string)>(
         &owner, "data", [&vase](const std::string& id) { return id == "Vase" ? &vase : nullptr; }));
     InteractionSystemEvent::CanCollect.Register(Delegate<bool(std::string)>(
         &owner, "can", [](const std::string& id) { return id == "Vase"; }));

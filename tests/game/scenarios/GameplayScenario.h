@@ -26,6 +26,7 @@
 #include "game/player/LookArea.h"
 #include "game/player/MovementController.h"
 #include "game/player/health/PlayerHealth.h"
+#include "game/player/weapon/Weapon.h"
 #include "tests/game/core/GameTestFixture.h"
 
 namespace game::test {
@@ -63,7 +64,8 @@ protected:
 
     /// What the game's registration binds the player's controller to.
     virtual void BindPlayerEvents() {
-        MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState, nullptr);
+        MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState,
+                                             &Weapon::OnShootPriority);
     }
 
     /// Loads "Gameplay" playing shipped level `level` (stored progress past the tutorial) and
