@@ -56,13 +56,20 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
     return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
 }
 
-// Places the viewer's camera over everything that has a box collider. Returns the height
-// of the tallest walls' tops (infinity when there are none): roofs above it are cut away.
-float FrameLevel(engine::Transform& camera) {
+// The box colliders' extent, and the height of the tallest walls' tops (infinity when
+// there are none): roofs above it are cut away in the viewer.
+struct LevelBounds {
+    engine::Vector3 lo, hi;
+    float wallTop = std::numeric_limits<float>::infinity();  // none when there are no walls
+    bool found = false;
+};
+
+LevelBounds MeasureLevel() {
     constexpr float kNone = std::numeric_limits<float>::infinity();
     std::vector<engine::BoxCollider*> boxes;
     engine::SceneManager::FindObjectsOfType(boxes);
-    if (boxes.empty()) return kNone;
+    LevelBounds bounds;
+    if (boxes.empty()) return bounds;
     engine::Vector3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                        std::numeric_limits<float>::max()};
     engine::Vector3 hi = lo * -1.0f;
@@ -78,12 +85,47 @@ float FrameLevel(engine::Transform& camera) {
                 std::max(wallTop, b->transform().TransformPoint(b->center()).y + height * 0.5f);
         }
     }
-    const engine::Vector3 centre = (lo + hi) * 0.5f;
-    const float extent = std::max({hi.x - lo.x, hi.z - lo.z, 10.0f});
+    bounds.lo = lo;
+    bounds.hi = hi;
+    // A little under the tops, so a ceiling resting on the walls goes too.
+    bounds.wallTop = wallTop > -kNone ? wallTop - 0.05f : kNone;
+    bounds.found = true;
+    return bounds;
+}
+
+// Places the viewer's camera over everything that has a box collider; returns the cut-away
+// height.
+float FrameLevel(engine::Transform& camera) {
+    const LevelBounds b = MeasureLevel();
+    if (!b.found) return std::numeric_limits<float>::infinity();
+    const engine::Vector3 centre = (b.lo + b.hi) * 0.5f;
+    const float extent = std::max({b.hi.x - b.lo.x, b.hi.z - b.lo.z, 10.0f});
     camera.SetPosition(centre + engine::Vector3{0, extent * 0.6f, -extent * 0.6f});
     camera.LookAt(centre);
-    // A little under the tops, so a ceiling resting on the walls goes too.
-    return wallTop > -kNone ? wallTop - 0.05f : kNone;
+    return b.wallTop;
+}
+
+// The render benchmark's camera: one lap at eye height around the level, a fifth of the
+// way in from its edges, then along both diagonals, looking where it goes, so the run
+// sees every part of the level instead of one wall.
+engine::Vector3 FlyThroughPoint(const LevelBounds& b, float t) {
+    const float eye = b.lo.y + 1.6f;
+    const engine::Vector3 inset = (b.hi - b.lo) * 0.2f;
+    const engine::Vector3 a{b.lo.x + inset.x, eye, b.lo.z + inset.z};
+    const engine::Vector3 c{b.hi.x - inset.x, eye, b.hi.z - inset.z};
+    const engine::Vector3 corners[] = {a, {c.x, eye, a.z}, c, {a.x, eye, c.z}, a, c, {c.x, eye, a.z}, {a.x, eye, c.z}};
+    constexpr int kLegs = 7;
+    t = std::clamp(t, 0.0f, 1.0f) * kLegs;
+    const int leg = std::min(static_cast<int>(t), kLegs - 1);
+    return engine::Vector3::Lerp(corners[leg], corners[leg + 1], t - static_cast<float>(leg));
+}
+
+void FlyThrough(engine::Transform& camera, const LevelBounds& b, int frame, int frames) {
+    const float t = frames > 1 ? static_cast<float>(frame) / static_cast<float>(frames - 1) : 0.0f;
+    const engine::Vector3 here = FlyThroughPoint(b, t);
+    const engine::Vector3 ahead = FlyThroughPoint(b, std::min(t + 0.01f, 1.0f));
+    camera.SetPosition(here);
+    if ((ahead - here).sqrMagnitude() > 1e-6f) camera.LookAt(ahead);
 }
 
 // Listens where the player's (or the viewer's) eyes are, for positioned sounds.
@@ -171,6 +213,8 @@ private:
     int OpenWindow();
     int LoadFirstScene();
     void AddViewerCamera();
+    void AddBenchCamera();
+    void FlyBenchCamera();
     void StepEngine();
 
     const DesktopOptions& o_;
@@ -185,6 +229,8 @@ private:
     bool framed_ = false;
     float cutaway_ = std::numeric_limits<float>::infinity();
     bool cutawayOn_ = true;
+    LevelBounds flyBounds_;
+    int flownFrames_ = 0;
     std::chrono::steady_clock::time_point frameStart_;
     double statsMs_ = 0.0;
     int statsFrames_ = 0;
@@ -201,6 +247,7 @@ int DesktopRun::Open() {
     booted_ = true;
     if (const int failed = LoadFirstScene()) return failed;
     if (o_.viewer) AddViewerCamera();
+    if (o_.benchRender && !o_.viewer) AddBenchCamera();
     input_.onPointerLockContext = window_.get();
     input_.onPointerLock = [](bool locked, void* context) {
         static_cast<engine::Window*>(context)->SetPointerLock(locked);
@@ -278,6 +325,21 @@ void DesktopRun::AddViewerCamera() {
     renderer_.debugDraw = true;
 }
 
+void DesktopRun::AddBenchCamera() {
+    engine::GameObject* go = engine::GameObject::Create("BenchCamera");
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->farClipPlane = 500.0f;
+    viewerCamera_ = engine::Handle<engine::Camera>(camera);
+}
+
+void DesktopRun::FlyBenchCamera() {
+    if (!flyBounds_.found) flyBounds_ = MeasureLevel();
+    engine::Camera* c = viewerCamera_.Get();
+    if (c && flyBounds_.found) {
+        FlyThrough(c->transform(), flyBounds_, flownFrames_++, o_.frames > 0 ? o_.frames : 300);
+    }
+}
+
 void DesktopRun::StepEngine() {
     if (fixedFrames_) {
         engine::EngineLoop::StepVirtual(engine::Time::frameCount() == 0 ? 0.0 : kFixedFrame);
@@ -307,6 +369,7 @@ engine::WindowEvents DesktopRun::Draw() {
         framed_ = true;
         if (engine::Camera* c = viewerCamera_.Get()) cutaway_ = FrameLevel(c->transform());
     }
+    if (o_.benchRender && !o_.viewer) FlyBenchCamera();
     renderer_.cutawayHeight = cutawayOn_ ? cutaway_ : std::numeric_limits<float>::infinity();
     MoveListener(viewerCamera_.Get());
     renderer_.onlyCamera = viewerCamera_.Get();
@@ -331,6 +394,8 @@ bool DesktopRun::SaveScreenshot(const std::filesystem::path& file) {
 
 double DesktopRun::Present() {
     window_->SwapBuffers();
+    // Timed and captured frames are whole frames: nothing left queued on the GPU.
+    if (fixedFrames_) window_->FinishFrame();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_)
             .count();
@@ -363,7 +428,8 @@ int RunScreenshot(DesktopRun& run, int frames, const std::string& file) {
     }
 }
 
-// --bench-render: `frames` frames without vsync, then fps and frame-time percentiles on
+// --bench-render: `frames` frames without vsync, each finished on the GPU, seen by a camera
+// flying round the level; then the mean fps and frame-time percentiles on
 // stdout (a --screenshot given too saves the last frame).
 int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
     FrameTimes times;
@@ -383,11 +449,14 @@ int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
         }
     }
     const double p50 = times.Percentile(0.5);
-    const double fps = p50 > 0 ? 1000.0 / p50 : 0.0;
     const auto n = std::max<std::size_t>(times.ms.size(), 1);
+    double total = 0.0;
+    for (double ms : times.ms) total += ms;
+    const double fps = total > 0 ? 1000.0 * static_cast<double>(times.ms.size()) / total : 0.0;
     std::cout << fmt::format(
-                     "bench-render: level={} size={}x{} frames={} fps={:.1f} p50={:.3f}ms "
-                     "p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} triangles={:.0f}",
+                     "bench-render: level={} size={}x{} frames={} fps={:.1f} (mean, frames "
+                     "finished) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} "
+                     "triangles={:.0f}",
                      o.level, run.window().drawableWidth(), run.window().drawableHeight(),
                      times.ms.size(), fps, p50, times.Percentile(0.95), times.Percentile(0.99),
                      static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n)

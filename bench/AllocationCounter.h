@@ -1,4 +1,4 @@
-// Counts heap allocations made through operator new, so benchmarks can report
+// Counts heap allocations (malloc, calloc, realloc, aligned forms, operator new), so benchmarks can report
 // allocations per frame or per cycle. Linked only into the benchmark binary.
 #pragma once
 

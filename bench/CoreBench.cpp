@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 class Mover final : public engine::Component {
@@ -77,5 +79,44 @@ void BM_RoutineWaitResume(benchmark::State& state) {
     engine::EngineLoop::Shutdown();
 }
 BENCHMARK(BM_RoutineWaitResume)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Components that start a short routine every frame, as enemies and pickups do: the
+// cost of a frame late in a long run against one early on, and the routine slots made.
+class Churner final : public engine::Component {
+protected:
+    void Update() override { StartCoroutine(Short()); }
+
+private:
+    static engine::Routine Short() {
+        co_yield engine::WaitForSeconds(0.25f);
+        co_yield engine::WaitForFixedUpdate();
+    }
+};
+
+void BM_RoutineChurnLongRun(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    const int count = static_cast<int>(state.range(0));
+    constexpr int kWindow = 6000, kRun = 36000;
+    double early = 0, late = 0;
+    std::size_t slots = 0;
+    for (auto _ : state) {
+        engine::EngineLoop::Shutdown();
+        for (int i = 0; i < count; ++i) engine::GameObject::Create("Churner")->AddComponent<Churner>();
+        auto window = [] {
+            const auto start = std::chrono::steady_clock::now();
+            for (int f = 0; f < kWindow; ++f) engine::EngineLoop::StepVirtual(1.0 / 60.0);
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        early = window();
+        for (int f = kWindow; f < kRun - kWindow; ++f) engine::EngineLoop::StepVirtual(1.0 / 60.0);
+        late = window();
+        slots = engine::EngineLoop::routines().RoutineSlotCount();
+    }
+    state.counters["late_over_early"] = late / early;
+    state.counters["routine_slots"] = static_cast<double>(slots);
+    state.counters["routines_started"] = static_cast<double>(count) * kRun;
+    engine::EngineLoop::Shutdown();
+}
+BENCHMARK(BM_RoutineChurnLongRun)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

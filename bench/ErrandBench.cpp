@@ -18,7 +18,7 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
-#include <asio/steady_timer.hpp>
+#include <asio/post.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #endif
@@ -99,8 +99,8 @@ double ErrandNsPerResume(ErrandRoutines& routines, std::int64_t targetResumes) {
 class AsioRoutines {
 public:
     explicit AsioRoutines(int count) {
-        // Started by the first runs (poll() would never return: zero-length waits keep
-        // making handlers ready).
+        // Started by the first runs (poll() would never return: each resume posts the
+        // next one at once).
         for (int i = 0; i < count; ++i) asio::co_spawn(io, Loop(), asio::detached);
         // Start every routine before measuring, as the Errand side does in its constructor:
         // otherwise the first round would also pay for spawning N coroutines.
@@ -110,8 +110,6 @@ public:
         stop = true;
         while (alive > 0) RunOne();
     }
-    // A zero-length wait completes once the reactor has seen its timer fire, so this
-    // may block for the few microseconds that takes.
     void RunOne() {
         if (io.stopped()) io.restart();
         io.run_one();
@@ -120,12 +118,13 @@ public:
     std::int64_t resumes = 0;
 
 private:
+    // The cheapest resume asio offers: posting the routine's continuation to its own
+    // executor, with no timer and no reactor round trip in the way.
     asio::awaitable<void> Loop() {
-        asio::steady_timer timer(co_await asio::this_coro::executor);
+        auto executor = co_await asio::this_coro::executor;
         ++alive;
         while (!stop) {
-            timer.expires_after(std::chrono::nanoseconds(0));
-            co_await timer.async_wait(asio::use_awaitable);
+            co_await asio::post(executor, asio::use_awaitable);
             ++resumes;
         }
         --alive;

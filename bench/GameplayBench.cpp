@@ -1,4 +1,4 @@
-// A frame of the whole game: the Gameplay scene with the largest level, enemies, the
+// A frame of the whole game: the Gameplay scene on each shipped level, enemies, the
 // player rig and every engine system running. Reports time and heap allocations per frame.
 #include "AllocationCounter.h"
 
@@ -44,6 +44,6 @@ void BM_GameplayFrame(benchmark::State& state) {
     engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_GameplayFrame)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

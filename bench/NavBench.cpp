@@ -1,5 +1,5 @@
 // Navigation: bake time of a furnished 40 m × 40 m level (and the largest shipped one),
-// and path queries through the engine against Detour called directly.
+// and path queries through the engine against a plain Detour query on the same mesh.
 #include "engine/objects/EngineLoop.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Log.h"
@@ -8,6 +8,8 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,6 +85,44 @@ void BM_NavBakeLargestShippedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_NavBakeLargestShippedLevel)->Unit(benchmark::kMillisecond);
 
+// What a developer would write with Detour alone: its own query object, default filter
+// and buffers, the nearest polygons, a path and its corners.
+class PlainDetourPath {
+public:
+    explicit PlainDetourPath(const dtNavMesh* mesh) : query_(dtAllocNavMeshQuery()) {
+        if (!mesh || dtStatusFailed(query_->init(mesh, 2048))) ok_ = false;
+    }
+    ~PlainDetourPath() { dtFreeNavMeshQuery(query_); }
+    PlainDetourPath(const PlainDetourPath&) = delete;
+    PlainDetourPath& operator=(const PlainDetourPath&) = delete;
+    bool ok() const { return ok_; }
+
+    int Corners(const float from[3], const float to[3]) {
+        const float extents[3] = {1.0f, 2.0f, 1.0f};
+        dtPolyRef startRef = 0, endRef = 0;
+        float start[3], end[3];
+        query_->findNearestPoly(from, extents, &filter_, &startRef, start);
+        query_->findNearestPoly(to, extents, &filter_, &endRef, end);
+        if (startRef == 0 || endRef == 0) return 0;
+        int polyCount = 0;
+        query_->findPath(startRef, endRef, start, end, &filter_, polys_, &polyCount, kMaxPolys);
+        if (polyCount == 0) return 0;
+        if (polys_[polyCount - 1] != endRef) query_->closestPointOnPoly(polys_[polyCount - 1], end, end, nullptr);
+        int cornerCount = 0;
+        query_->findStraightPath(start, end, polys_, polyCount, corners_, nullptr, nullptr, &cornerCount,
+                                 kMaxCorners);
+        return cornerCount;
+    }
+
+private:
+    static constexpr int kMaxPolys = 256, kMaxCorners = 64;
+    dtNavMeshQuery* query_;
+    dtQueryFilter filter_;
+    dtPolyRef polys_[kMaxPolys];
+    float corners_[kMaxCorners * 3];
+    bool ok_ = true;
+};
+
 void BM_NavPathEngineVersusDetour(benchmark::State& state) {
     constexpr int kQueries = 10000;
     EngineLoop::Shutdown();
@@ -94,6 +134,11 @@ void BM_NavPathEngineVersusDetour(benchmark::State& state) {
     for (int i = 0; i < kQueries; ++i) {
         from.emplace_back(pos(rng), 0, pos(rng));
         to.emplace_back(pos(rng), 0, pos(rng));
+    }
+    PlainDetourPath detour(static_cast<const dtNavMesh*>(nav::detail::DetourMeshForBenchmark()));
+    if (!detour.ok()) {
+        state.SkipWithError("no navmesh to query");
+        return;
     }
     NavMeshPath path;
     path.corners.reserve(64);
@@ -109,7 +154,7 @@ void BM_NavPathEngineVersusDetour(benchmark::State& state) {
         for (int i = 0; i < kQueries; ++i) {
             const float a[3] = {from[i].x, from[i].y, from[i].z};
             const float b[3] = {to[i].x, to[i].y, to[i].z};
-            detourCorners += nav::detail::RawPathForBenchmark(a, b);
+            detourCorners += detour.Corners(a, b);
         }
         auto t2 = Clock::now();
         engineNs += std::chrono::duration<double, std::nano>(t1 - t0).count();

@@ -75,6 +75,10 @@ public:
         return task;
     }
 
+    // Dropped before its condition held (a reset, or its owner gone): the source never
+    // completes, so a routine awaiting it would never be resumed nor freed.
+    ~FrameCheck() override { source->FreeAwaitingRoutine(); }
+
 protected:
     virtual bool Step() = 0;
 
@@ -164,6 +168,7 @@ void Errand::ProcessDelays(void*) {
 }
 
 void Errand::ResetDelaySystem() {
+    delayHeap.ForEach([](DelayEntry& entry) { entry.Source->FreeAwaitingRoutine(); });
     delayHeap.Clear();
     isDelaySystemInitialized = false;
 }

@@ -4,6 +4,7 @@
 #include <coroutine>
 
 #include "errand/Errand.h"
+#include "errand/RoutineFrame.h"
 
 namespace CORVID::Tasks {
 
@@ -18,15 +19,11 @@ public:
     // A completed handle continues synchronously; otherwise the routine's next step is
     // registered and arrives later through the main-thread queue.
     bool await_ready() const { return task.IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> routine) const {
-        task.OnCompleted(&ResumeRoutine, ErrandState{routine.address(), {}});
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> routine) const {
+        task.OnCompleted(RoutineFrame::ResumeFor(routine), ErrandState{routine.address(), {}});
     }
     void await_resume() const { task.GetResult(); }
-
-    /// The continuation of a suspended routine: its state is the coroutine frame.
-    static void ResumeRoutine(void* frame) {
-        std::coroutine_handle<>::from_address(frame).resume();
-    }
 
     Errand task;
 };

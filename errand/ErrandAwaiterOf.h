@@ -18,8 +18,9 @@ public:
     void OnCompleted(Action continuation) const { task.OnCompleted(std::move(continuation)); }
 
     bool await_ready() const { return task.IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> routine) const {
-        task.OnCompleted(&ErrandAwaiter::ResumeRoutine, ErrandState{routine.address(), {}});
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> routine) const {
+        task.OnCompleted(RoutineFrame::ResumeFor(routine), ErrandState{routine.address(), {}});
     }
     T await_resume() const { return task.GetResult(); }
 

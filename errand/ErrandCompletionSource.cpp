@@ -4,9 +4,11 @@
 #include <new>
 #include <utility>
 
+#include "errand/Action.h"
 #include "errand/Errand.h"
 #include "errand/ErrandScheduler.h"
 #include "errand/InvalidOperationException.h"
+#include "errand/RoutineFrame.h"
 
 namespace CORVID::Tasks {
 
@@ -108,6 +110,25 @@ void ErrandCompletionSource::OnCompleted(ErrandContinuation callback, ErrandStat
     }
     continuation = callback;
     continuationState = std::move(state);
+}
+
+void ErrandCompletionSource::FreeAwaitingRoutine() {
+    if (status != ErrandStatus::Pending) return;
+    ErrandContinuation callback = std::exchange(continuation, nullptr);
+    ErrandState state = std::exchange(continuationState, {});
+    RoutineFrame::FreeIfOwned(callback, state.value);
+}
+
+void ErrandCompletionSource::FreeQueuedRoutine(const Action& action) {
+    if (action.GetFunction() != ExecuteContinuationDelegate) {
+        RoutineFrame::FreeIfOwned(action.GetFunction(), action.Target());
+        return;
+    }
+    auto* wrapper = static_cast<ContinuationWrapper*>(action.Target());
+    if (RoutineFrame::FreeIfOwned(wrapper->Continuation, wrapper->State.value)) {
+        wrapper->Continuation = nullptr;
+        wrapper->State = {};
+    }
 }
 
 bool ErrandCompletionSource::TrySetResult() {

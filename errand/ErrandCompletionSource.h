@@ -10,6 +10,7 @@
 
 namespace CORVID::Tasks {
 
+class Action;
 class Errand;
 
 class ErrandCompletionSource final : public IErrandSource {
@@ -44,6 +45,11 @@ public:
 
     ErrandStatus Status() const noexcept { return status; }
     std::int16_t Version() const noexcept { return version; }
+
+    /// This source will never complete: destroys the frame of a routine awaiting it.
+    void FreeAwaitingRoutine();
+    /// A queued action that will never run: destroys the routine frame it would resume.
+    static void FreeQueuedRoutine(const Action& action);
 
     /// Runs a wrapper taken from the queue: the continuation, then (even if it throws)
     /// the wrapper's return to the pool.

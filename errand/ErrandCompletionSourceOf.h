@@ -12,6 +12,7 @@
 #include "errand/ErrandOf.h"
 #include "errand/ErrandScheduler.h"
 #include "errand/IErrandSourceOf.h"
+#include "errand/RoutineFrame.h"
 #include "errand/InvalidOperationException.h"
 
 namespace CORVID::Tasks {
@@ -79,6 +80,14 @@ public:
 
     ErrandStatus Status() const noexcept { return status; }
     std::int16_t Version() const noexcept { return version; }
+
+    /// This source will never complete: destroys the frame of a routine awaiting it.
+    void FreeAwaitingRoutine() {
+        if (status != ErrandStatus::Pending) return;
+        ErrandContinuation callback = std::exchange(continuation, nullptr);
+        ErrandState state = std::exchange(continuationState, {});
+        RoutineFrame::FreeIfOwned(callback, state.value);
+    }
 
 private:
     void CheckToken(std::int16_t token) const {

@@ -18,7 +18,18 @@ public:
     void SetResult(T result) { tcs->TrySetResult(std::move(result)); }
     void SetException(std::exception_ptr error) { tcs->TrySetException(std::move(error)); }
 
-    ErrandOf<T> get_return_object() const { return Task(); }
+    ErrandMethodBuilderOf() = default;
+    ErrandMethodBuilderOf(const ErrandMethodBuilderOf& other) : tcs(other.tcs) {}
+    ErrandMethodBuilderOf& operator=(const ErrandMethodBuilderOf&) = delete;
+    // See ErrandMethodBuilder: a frame destroyed before its end takes its awaiter along.
+    ~ErrandMethodBuilderOf() {
+        if (inFrame && tcs) tcs->FreeAwaitingRoutine();
+    }
+
+    ErrandOf<T> get_return_object() {
+        inFrame = true;
+        return Task();
+    }
     std::suspend_never initial_suspend() const noexcept { return {}; }
     std::suspend_never final_suspend() const noexcept { return {}; }
     template <class U>
@@ -28,6 +39,9 @@ public:
     void unhandled_exception() { SetException(std::current_exception()); }
 
     ErrandRef<ErrandCompletionSourceOf<T>> tcs = MakeErrandRef<ErrandCompletionSourceOf<T>>();
+
+private:
+    bool inFrame = false;  // the promise of a running routine, not a copy
 };
 
 }  // namespace CORVID::Tasks

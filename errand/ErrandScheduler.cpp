@@ -123,16 +123,19 @@ void RunQueue(SchedulerState& s) {
             __builtin_prefetch(FirstTouchOf(s.actionRingBuffer[static_cast<std::size_t>(ahead)]));
             ahead = Next(ahead);
         }
-        Action action = std::move(s.actionRingBuffer[static_cast<std::size_t>(head)]);
-        s.actionRingBuffer[static_cast<std::size_t>(head)] = nullptr;
+        // The entry runs in its slot and head moves only afterwards, so the ring counts
+        // it as taken while it runs: a producer never writes the slot being run.
+        Action& entry = s.actionRingBuffer[static_cast<std::size_t>(head)];
+        if (entry) {
+            try {
+                entry();
+            } catch (...) {
+                ErrandHost::Get().LogException(std::current_exception());
+            }
+        }
+        entry = nullptr;
         head = Next(head);
         s.head.store(head, std::memory_order_release);
-        if (!action) continue;
-        try {
-            action();
-        } catch (...) {
-            ErrandHost::Get().LogException(std::current_exception());
-        }
     }
 }
 
@@ -345,6 +348,7 @@ void ErrandScheduler::ResetState() {
         s.isInitialized.store(false, std::memory_order_relaxed);
         s.isQuitting.store(false, std::memory_order_relaxed);
     }
+    for (const Action& action : droppedQueue) ErrandCompletionSource::FreeQueuedRoutine(action);
     s.tempActionsList.clear();
     s.markedActions.clear();
     s.isProcessing = false;

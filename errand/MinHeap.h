@@ -38,6 +38,12 @@ public:
     const T& Peek() const { return items[0]; }
 
     /// Drops every item (and whatever they own).
+    /// Visits every item, in storage order.
+    template <class F>
+    void ForEach(F&& visit) {
+        for (std::int32_t i = 0; i < count; ++i) visit(items[static_cast<std::size_t>(i)]);
+    }
+
     void Clear() {
         for (std::int32_t i = 0; i < count; ++i) items[static_cast<std::size_t>(i)] = T{};
         count = 0;

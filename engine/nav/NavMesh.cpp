@@ -482,25 +482,7 @@ bool FindNearest(const Vector3& p, const Vector3& extents, Vector3& out) {
     return true;
 }
 
-int RawPathForBenchmark(const float from[3], const float to[3]) {
-    NavSystem& sys = System();
-    if (!sys.query) return 0;
-    dtNavMeshQuery& q = *sys.query;
-    dtPolyRef startRef = 0, endRef = 0;
-    float start[3], end[3];
-    q.findNearestPoly(from, kQueryExtents, &sys.filter, &startRef, start);
-    q.findNearestPoly(to, kQueryExtents, &sys.filter, &endRef, end);
-    if (startRef == 0 || endRef == 0) return 0;
-    int npolys = 0;
-    q.findPath(startRef, endRef, start, end, &sys.filter, sys.polys, &npolys, kMaxPathPolys);
-    if (npolys == 0) return 0;
-    if (sys.polys[npolys - 1] != endRef)
-        q.closestPointOnPoly(sys.polys[npolys - 1], end, end, nullptr);
-    int ncorners = 0;
-    q.findStraightPath(start, end, sys.polys, npolys, sys.straight, nullptr, nullptr, &ncorners,
-                       kMaxCorners);
-    return ncorners;
-}
+const void* DetourMeshForBenchmark() { return System().mesh.get(); }
 
 }  // namespace nav::detail
 }  // namespace engine

@@ -51,10 +51,9 @@ public:
 };
 
 namespace nav::detail {
-/// Benchmark hook: the same query as CalculatePath made straight against Detour
-/// (nearest polys, findPath, findStraightPath) with no engine types in between.
-/// Returns the number of corners.
-int RawPathForBenchmark(const float from[3], const float to[3]);
+/// Benchmark hook: the baked Detour mesh (a `const dtNavMesh*`, null before a bake), so a
+/// benchmark can query it with Detour alone. Valid until the next bake or shutdown.
+const void* DetourMeshForBenchmark();
 }  // namespace nav::detail
 
 }  // namespace engine

@@ -53,14 +53,8 @@ void Component::InvokeRepeating(std::string name, float delay, float repeatRate,
 }
 
 void Component::CancelInvoke() { EngineLoop::CancelInvokes(*this, nullptr); }
-void Component::CancelInvoke(std::string_view name) {
-    const std::string key(name);
-    EngineLoop::CancelInvokes(*this, &key);
-}
+void Component::CancelInvoke(std::string_view name) { EngineLoop::CancelInvokes(*this, &name); }
 bool Component::IsInvoking() const { return EngineLoop::HasInvoke(*this, nullptr); }
-bool Component::IsInvoking(std::string_view name) const {
-    const std::string key(name);
-    return EngineLoop::HasInvoke(*this, &key);
-}
+bool Component::IsInvoking(std::string_view name) const { return EngineLoop::HasInvoke(*this, &name); }
 
 }  // namespace engine

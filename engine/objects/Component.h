@@ -5,6 +5,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +98,7 @@ private:
     friend class GameObject;
     friend class EngineLoop;
     friend class Lifecycle;
+    friend class RoutineScheduler;
 
     GameObject* gameObject_ = nullptr;
     std::function<std::unique_ptr<Component>(const Component&)> cloneFn_;
@@ -106,8 +108,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;  // OnDestroy has run
     int loopIndex_ = -1;      // slot in the loop's update list
-    int routineCount_ = 0;    // live routines owned, so deactivation skips the scan when 0
-    int invokeCount_ = 0;     // pending named calls owned
+    std::uint32_t firstRoutine_ = 0xFFFFFFFFu;  // heads of this component's lists in the
+    std::uint32_t firstInvoke_ = 0xFFFFFFFFu;   // routine scheduler; all ones is "none"
 };
 
 }  // namespace engine

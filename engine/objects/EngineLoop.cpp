@@ -1,5 +1,6 @@
 #include "engine/objects/EngineLoop.h"
 
+#include "engine/events/DelegateList.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/ErrandBridge.h"
 #include "engine/objects/GameObject.h"
@@ -14,35 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <exception>
 #include <utility>
 
 namespace engine {
 
 namespace {
-
-struct RoutineSlot {
-    Component* owner = nullptr;
-    std::uint32_t generation = 1;
-    bool alive = false;
-    bool running = false;  // inside MoveNext: stopping must not free the frame
-    std::vector<Routine> stack;  // root first; the last entry is the one waiting
-    YieldKind wait = YieldKind::NextFrame;
-    const YieldInstruction* instruction = nullptr;
-    double deadline = 0;
-    std::uint64_t yieldFrame = 0;
-};
-
-struct InvokeEntry {
-    Component* owner = nullptr;
-    std::string name;
-    double due = 0;
-    double repeatRate = -1;
-    std::function<void()> fn;
-    std::uint64_t addedFrame = 0;
-    bool alive = false;
-};
 
 struct DelayedDestroy {
     ObjectId id;
@@ -58,9 +36,7 @@ struct LoopState {
 
     std::vector<Component*> behaviours;
     bool behavioursDirty = false;
-    std::deque<RoutineSlot> routines;  // deque: slots keep their address while others start
-    std::vector<std::uint32_t> freeRoutines;
-    std::vector<InvokeEntry> invokes;
+    RoutineScheduler routines;
     std::vector<ObjectId> destroyQueue;
     std::vector<ObjectId> destroyScratch;
     std::vector<DelayedDestroy> delayedDestroys;
@@ -97,7 +73,6 @@ double RealNow() { return L().clock->Now(); }
 // so one faulty component never stops the frame.
 class Lifecycle {
 public:
-    static int& RoutineCount(Component& c) { return c.routineCount_; }
     enum Hook { Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy };
     static void Call(Component& c, Hook hook) {
         try {
@@ -279,17 +254,7 @@ void EngineLoop::DestroyNow(Object& object) {
     if (it != list.end()) list.erase(it);
 }
 
-// --- Routines --------------------------------------------------------------------------
-
-namespace {
-
-void KillSlot(RoutineSlot& slot) {
-    if (!slot.alive) return;
-    slot.alive = false;
-    if (slot.owner) --Lifecycle::RoutineCount(*slot.owner);
-}
-
-}  // namespace
+// --- Routines and named calls ---------------------------------------------------------
 
 Coroutine EngineLoop::StartRoutine(Component& owner, Routine routine) {
     if (!routine) return {};
@@ -298,119 +263,27 @@ Coroutine EngineLoop::StartRoutine(Component& owner, Routine routine) {
                    owner.gameObject().name);
         return {};
     }
-    auto& s = L();
-    std::uint32_t index;
-    if (!s.freeRoutines.empty()) {
-        index = s.freeRoutines.back();
-        s.freeRoutines.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.routines.size());
-        s.routines.emplace_back();
-    }
-    RoutineSlot& slot = s.routines[index];
-    slot.owner = &owner;
-    slot.alive = true;
-    slot.stack.clear();
-    slot.stack.push_back(std::move(routine));
-    ++owner.routineCount_;
-    const Coroutine handle{index + 1, slot.generation};
-    AdvanceRoutine(index);
-    return handle;
+    return L().routines.Start(owner, std::move(routine));
 }
 
-void EngineLoop::AdvanceRoutine(std::uint32_t index) {
-    auto& s = L();
-    RoutineSlot& slot = s.routines[index];
-    while (slot.alive && !slot.stack.empty()) {
-        Routine& top = slot.stack.back();
-        bool suspended = false;
-        slot.running = true;
-        try {
-            suspended = top.MoveNext();
-        } catch (const std::exception& e) {
-            Log::Error("Exception in coroutine of {} on {}: {}", slot.owner->TypeName(),
-                       slot.owner->gameObject().ScenePath(), e.what());
-            suspended = false;
-            slot.running = false;
-            KillSlot(slot);
-            break;
-        }
-        slot.running = false;
-        if (!slot.alive) break;  // stopped from inside
-        if (!suspended) {
-            slot.stack.pop_back();  // finished: resume the parent at once
-            continue;
-        }
-        const YieldKind kind = top.CurrentKind();
-        if (kind == YieldKind::Nested) {
-            Routine child = top.TakeNested();
-            if (child) {
-                slot.stack.push_back(std::move(child));
-                continue;
-            }
-        }
-        slot.wait = kind == YieldKind::Nested ? YieldKind::NextFrame : kind;
-        slot.instruction = top.CurrentInstruction();
-        slot.yieldFrame = Time::frameCount();
-        if (kind == YieldKind::Seconds) {
-            slot.deadline = Time::timeAsDouble() + static_cast<const WaitForSeconds*>(slot.instruction)->seconds;
-        } else if (kind == YieldKind::Realtime) {
-            slot.deadline = RealNow() + static_cast<const WaitForSecondsRealtime*>(slot.instruction)->seconds;
-        }
-        return;
-    }
-    KillSlot(slot);
-}
-
-void EngineLoop::StopRoutine(Component& owner, Coroutine routine) {
-    auto& s = L();
-    if (!routine || routine.slot > s.routines.size()) return;
-    RoutineSlot& slot = s.routines[routine.slot - 1];
-    if (slot.alive && slot.owner == &owner && slot.generation == routine.generation) KillSlot(slot);
-}
-
-void EngineLoop::StopRoutines(Component& owner) {
-    if (owner.routineCount_ == 0) return;
-    for (auto& slot : L().routines) {
-        if (slot.alive && slot.owner == &owner) KillSlot(slot);
-    }
-}
-
-// --- Invokes -----------------------------------------------------------------------------
+void EngineLoop::StopRoutine(Component& owner, Coroutine routine) { L().routines.Stop(owner, routine); }
+void EngineLoop::StopRoutines(Component& owner) { L().routines.StopAll(owner); }
 
 void EngineLoop::AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
                            std::function<void()> fn) {
     if (!fn) return;
-    auto& s = L();
-    InvokeEntry entry;
-    entry.owner = &owner;
-    entry.name = std::move(name);
-    entry.due = Time::timeAsDouble() + std::max(0.0, delay);
-    entry.repeatRate = repeatRate;
-    entry.fn = std::move(fn);
-    entry.addedFrame = Time::frameCount();
-    entry.alive = true;
-    ++owner.invokeCount_;
-    s.invokes.push_back(std::move(entry));
+    L().routines.AddInvoke(owner, std::move(name), delay, repeatRate, std::move(fn));
 }
 
-void EngineLoop::CancelInvokes(Component& owner, const std::string* name) {
-    if (owner.invokeCount_ == 0) return;
-    for (auto& e : L().invokes) {
-        if (e.alive && e.owner == &owner && (!name || e.name == *name)) {
-            e.alive = false;
-            --owner.invokeCount_;
-        }
-    }
+void EngineLoop::CancelInvokes(Component& owner, const std::string_view* name) {
+    L().routines.CancelInvokes(owner, name);
 }
 
-bool EngineLoop::HasInvoke(const Component& owner, const std::string* name) {
-    if (owner.invokeCount_ == 0) return false;
-    for (const auto& e : L().invokes) {
-        if (e.alive && e.owner == &owner && (!name || e.name == *name)) return true;
-    }
-    return false;
+bool EngineLoop::HasInvoke(const Component& owner, const std::string_view* name) {
+    return L().routines.HasInvoke(owner, name);
 }
+
+RoutineScheduler& EngineLoop::routines() { return L().routines; }
 
 // --- The frame -------------------------------------------------------------------------
 
@@ -457,93 +330,14 @@ void EngineLoop::StartPass() {
     }
 }
 
-void EngineLoop::BehaviourPass(int hook) {
+void EngineLoop::BehaviourPass(Hook hook) {
     auto& b = L().behaviours;
-    const auto which = static_cast<Lifecycle::Hook>(hook);
+    const Lifecycle::Hook which = hook == Hook::FixedUpdate ? Lifecycle::FixedUpdate
+                                  : hook == Hook::Update    ? Lifecycle::Update
+                                                            : Lifecycle::LateUpdate;
     for (std::size_t i = 0; i < b.size(); ++i) {
         Component* c = b[i];
         if (c && c->running_ && c->started_) Lifecycle::Call(*c, which);
-    }
-}
-
-void EngineLoop::RunInvokes() {
-    auto& s = L();
-    const double now = Time::timeAsDouble();
-    const std::uint64_t frame = Time::frameCount();
-    // Index loop: an invoked function may add invokes (appended, due later).
-    for (std::size_t i = 0; i < s.invokes.size(); ++i) {
-        if (!s.invokes[i].alive || s.invokes[i].addedFrame >= frame || now < s.invokes[i].due) continue;
-        InvokeEntry& e = s.invokes[i];
-        Component* owner = e.owner;
-        if (e.repeatRate > 0) {
-            e.due += e.repeatRate;
-            if (e.due < now) e.due = now + e.repeatRate;  // no burst after a long hitch
-        } else {
-            e.alive = false;
-            --owner->invokeCount_;
-        }
-        // Copy: the call may add invokes and move the vector.
-        auto fn = s.invokes[i].repeatRate > 0 ? s.invokes[i].fn : std::move(s.invokes[i].fn);
-        try {
-            fn();
-        } catch (const std::exception& ex) {
-            Log::Error("Exception in invoked call of {} on {}: {}", owner->TypeName(),
-                       owner->gameObject().ScenePath(), ex.what());
-        }
-    }
-}
-
-namespace {
-// Wait durations are floats: 0.1f is a hair above 0.1, and a frame that lands exactly on
-// the deadline in double time must still count as due.
-constexpr double kDeadlineSlack = 1e-6;
-
-bool IsDue(RoutineSlot& slot, std::uint64_t frame) {
-    if (slot.yieldFrame >= frame) return false;
-    switch (slot.wait) {
-        case YieldKind::NextFrame: return true;
-        case YieldKind::Seconds: return Time::timeAsDouble() + kDeadlineSlack >= slot.deadline;
-        case YieldKind::Realtime: return RealNow() + kDeadlineSlack >= slot.deadline;
-        case YieldKind::Until: {
-            auto* w = static_cast<const WaitUntil*>(slot.instruction);
-            return !w->predicate || w->predicate();
-        }
-        case YieldKind::While: {
-            auto* w = static_cast<const WaitWhile*>(slot.instruction);
-            return !w->predicate || !w->predicate();
-        }
-        case YieldKind::Custom:
-            return !const_cast<CustomYieldInstruction*>(
-                        static_cast<const CustomYieldInstruction*>(slot.instruction))->keepWaiting();
-        case YieldKind::AsyncOp: return static_cast<const AsyncOperation*>(slot.instruction)->isDone();
-        default: return false;
-    }
-}
-}  // namespace
-
-void EngineLoop::ResumeRoutines(int kind) {
-    auto& s = L();
-    const std::uint64_t frame = Time::frameCount();
-    for (std::uint32_t i = 0; i < s.routines.size(); ++i) {
-        RoutineSlot& slot = s.routines[i];
-        if (!slot.alive || slot.running) continue;
-        bool due = false;
-        if (kind < 0) {
-            if (slot.wait == YieldKind::FixedUpdate || slot.wait == YieldKind::EndOfFrame) continue;
-            try {
-                due = IsDue(slot, frame);
-            } catch (const std::exception& e) {
-                Log::Error("Exception in a wait condition of {} on {}: {}", slot.owner->TypeName(),
-                           slot.owner->gameObject().ScenePath(), e.what());
-                KillSlot(slot);
-                continue;
-            }
-        } else {
-            // A fixed or end-of-frame wait yielded during this very pass waits for the next one.
-            due = slot.wait == static_cast<YieldKind>(kind) &&
-                  !(slot.yieldFrame == frame && slot.deadline < 0);
-        }
-        if (due) AdvanceRoutine(i);
     }
 }
 
@@ -554,16 +348,16 @@ void EngineLoop::FixedSteps() {
         st.fixedTime += step;
         st.inFixedTimeStep = true;
         ForSystems(&EngineSystem::PreFixedStep);
-        BehaviourPass(Lifecycle::FixedUpdate);
+        BehaviourPass(Hook::FixedUpdate);
         ForSystems([step](EngineSystem& system) { system.FixedStep(static_cast<float>(step)); });
-        ResumeRoutines(static_cast<int>(YieldKind::FixedUpdate));
+        L().routines.Resume(RoutinePass::FixedStep);
         st.inFixedTimeStep = false;
     }
 }
 
 void EngineLoop::EndOfFramePass() {
     auto& s = L();
-    ResumeRoutines(static_cast<int>(YieldKind::EndOfFrame));
+    s.routines.Resume(RoutinePass::EndOfFrame);
     const double now = Time::timeAsDouble();
     for (std::size_t i = 0; i < s.delayedDestroys.size();) {
         if (s.delayedDestroys[i].due <= now) {
@@ -600,18 +394,7 @@ void EngineLoop::Compact() {
         s.behaviours.resize(out);
         s.behavioursDirty = false;
     }
-    for (std::uint32_t i = 0; i < s.routines.size(); ++i) {
-        RoutineSlot& slot = s.routines[i];
-        if (!slot.alive && !slot.stack.empty()) {
-            slot.stack.clear();
-            slot.owner = nullptr;
-            ++slot.generation;
-            s.freeRoutines.push_back(i);
-        }
-    }
-    auto& inv = s.invokes;
-    inv.erase(std::remove_if(inv.begin(), inv.end(), [](const InvokeEntry& e) { return !e.alive; }),
-              inv.end());
+    s.routines.Reclaim();
 }
 
 void EngineLoop::RunFrame() {
@@ -635,11 +418,11 @@ void EngineLoop::RunFrame() {
     ForSystems(&EngineSystem::FrameStart);
     ForSystems(&EngineSystem::PreUpdate);
     StartPass();
-    BehaviourPass(Lifecycle::Update);
-    RunInvokes();
-    ResumeRoutines(-1);
+    BehaviourPass(Hook::Update);
+    s.routines.RunInvokes();
+    s.routines.Resume(RoutinePass::Frame);
     ForSystems(&EngineSystem::PostUpdate);
-    BehaviourPass(Lifecycle::LateUpdate);
+    BehaviourPass(Hook::LateUpdate);
     ForSystems(&EngineSystem::LateFrame);
     EndOfFramePass();
     s.inFrame = false;
@@ -714,10 +497,9 @@ void EngineLoop::Shutdown() {
     auto& s = L();
     SceneManager::UnloadAll();
     ForSystems(&EngineSystem::Reset);
+    ClearEveryDelegateList();  // after the teardown, whose OnDisable calls unsubscribe
     s.behaviours.clear();
-    s.routines.clear();
-    s.freeRoutines.clear();
-    s.invokes.clear();
+    s.routines.Clear();
     s.destroyQueue.clear();
     s.delayedDestroys.clear();
 #if MAGPIE_DEBUG

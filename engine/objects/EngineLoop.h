@@ -20,7 +20,9 @@
 // frame get Awake and OnEnable at once (if active), Start at the next Start pass (step 2 or
 // 5), and their first Update only after Start. A component disabled or destroyed during a
 // pass gets no further calls in that pass; a system added or removed by a hook joins or
-// leaves when that systems pass is over.
+// leaves when that systems pass is over. A routine that begins a wait while that wait's
+// pass runs (started or resumed by it) waits for the next run of the pass; waits of step 7
+// never end in the frame they began.
 //
 // Exceptions: a throw out of a component's hook (or a scene's builder) of any type is logged
 // with the object and the frame goes on; routines and named delayed calls catch
@@ -29,11 +31,13 @@
 
 #include "engine/objects/Clock.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/RoutineScheduler.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -100,7 +104,8 @@ public:
     }
     static void RemoveSystem(EngineSystem* system);
 
-    /// Tears down every scene and system state and starts from a fresh virtual clock.
+    /// Tears down every scene and system state, empties every static event and provider
+    /// slot, and starts from a fresh virtual clock.
     /// In debug builds, objects still alive afterwards are reported with their scene path.
     static void Shutdown();
 
@@ -114,6 +119,9 @@ public:
 
     /// True while a frame is running (between its first and last step).
     static bool inFrame();
+
+    /// The components' routines and named calls (benchmarks read its slot counts).
+    static RoutineScheduler& routines();
 
 private:
     friend class GameObject;
@@ -138,16 +146,14 @@ private:
     static void StopRoutines(Component& owner);
     static void AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
                           std::function<void()> fn);
-    static void CancelInvokes(Component& owner, const std::string* name);
-    static bool HasInvoke(const Component& owner, const std::string* name);
+    static void CancelInvokes(Component& owner, const std::string_view* name);
+    static bool HasInvoke(const Component& owner, const std::string_view* name);
 
     // The passes of a frame, in the order RunFrame calls them.
     static void StartPass();
     static void FixedSteps();
-    static void BehaviourPass(int hook);
-    static void RunInvokes();
-    static void ResumeRoutines(int kind);
-    static void AdvanceRoutine(std::uint32_t index);
+    enum class Hook : std::uint8_t { FixedUpdate, Update, LateUpdate };
+    static void BehaviourPass(Hook hook);
     static void EndOfFramePass();
     static void Compact();
 };

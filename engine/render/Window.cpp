@@ -180,6 +180,8 @@ void Window::SwapBuffers() {
     SDL_GL_SwapWindow(impl_->window);
 }
 
+void Window::FinishFrame() { glFinish(); }
+
 void Window::SetVsync(bool on) {
     if (!on) {
         SDL_GL_SetSwapInterval(0);

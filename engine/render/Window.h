@@ -67,6 +67,9 @@ public:
     void PumpEvents(SdlInputMapper& mapper, WindowEvents& out);
 
     void SwapBuffers();
+    /// Waits until the GPU has drawn everything asked of it so far. Without it a software
+    /// driver queues frames faster than it draws them: timings read low and memory grows.
+    void FinishFrame();
     void SetVsync(bool on);
     void SetTitle(const std::string& title);
     /// Mouse relative mode (pointer lock): the cursor hides and motion arrives as deltas.

@@ -1,28 +1,39 @@
-// State hand-over and its log line. Class names come from RTTI so every state class, including
-// the enemy kinds' own, is named without having to name itself.
+// State hand-over and its log line. Class names come from RTTI, once per class, so every state
+// class, including the enemy kinds' own, is named without having to name itself.
 #include "game/ai/StateMachine.h"
 
 #include <cxxabi.h>
 
+#include <fmt/format.h>
+
 #include <cstdlib>
+#include <deque>
 #include <memory>
+#include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/system/Log.h"
 #include "game/ai/states/HitState.h"
 
 namespace game {
 
-std::string StateMachine::StateName(const IState* state) {
+std::string_view StateMachine::StateName(const IState* state) {
     if (state == nullptr) return {};
-    const char* mangled = typeid(*state).name();
+    const std::type_info& type = typeid(*state);
+    // A deque, so the names handed out stay where they are as classes are added.
+    static std::deque<std::pair<const std::type_info*, std::string>> names;
+    for (const auto& [known, name] : names) {
+        if (*known == type) return name;
+    }
+    const char* mangled = type.name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
     const auto scope = name.rfind("::");
     if (scope != std::string::npos) name.erase(0, scope + 2);
-    return name;
+    return names.emplace_back(&type, std::move(name)).second;
 }
 
 void StateMachine::ChangeState(IState* newState) {
@@ -37,9 +48,16 @@ void StateMachine::ChangeState(IState* newState) {
     if (newState != nullptr) newState->Enter();
 
     OnStateChanged.Invoke(previous, newState);
-    engine::Log::Info("State changed from " +
-                      (previous != nullptr ? StateName(previous) : std::string("None")) + " to " +
-                      StateName(newState));
+    // Formatted on the stack: enemies change state every few frames.
+    const std::string_view from = previous != nullptr ? StateName(previous) : "None";
+    const std::string_view to = StateName(newState);
+    char line[192];
+    const auto written = fmt::format_to_n(line, sizeof line, "State changed from {} to {}", from, to);
+    if (written.size <= sizeof line) {
+        engine::Log::Info(std::string_view(line, written.size));
+    } else {
+        engine::Log::Info("State changed from {} to {}", from, to);
+    }
 }
 
 void StateMachine::ReturnToPreviousState() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/objects/Component.h"
 #include "engine/events/StaticEvent.h"
@@ -37,8 +38,9 @@ public:
         return dynamic_cast<const T*>(previousState) != nullptr;
     }
 
-    /// The state's class name without its namespace ("IdleState"); empty for none.
-    static std::string StateName(const IState* state);
+    /// The state's class name without its namespace ("IdleState"); empty for none. Each
+    /// class's name is worked out once and kept for the whole run.
+    static std::string_view StateName(const IState* state);
 
 protected:
     StateMachine() = default;

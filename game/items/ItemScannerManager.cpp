@@ -19,6 +19,7 @@ using engine::Vector3;
 
 void ItemScannerManager::Start() {
     if (!mainCamera) mainCamera = GameEvents::InvokeOnGetCamera();
+    if (!mainCamera) mainCamera = engine::Camera::main();
     TakeListLater();
 }
 

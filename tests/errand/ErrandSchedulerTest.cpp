@@ -1,12 +1,16 @@
 // The main-thread queue, the per-frame and physics-step sets, and their guards.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "errand/ArgumentNullException.h"
 #include "errand/Errand.h"
+#include "errand/ErrandAwaiterOf.h"
+#include "errand/ErrandCompletionSourceOf.h"
+#include "errand/ErrandMethodBuilderOf.h"
 #include "errand/ErrandScheduler.h"
 #include "tests/errand/FakeErrandHost.h"
 
@@ -16,6 +20,72 @@ namespace {
 using namespace CORVID::Tasks;
 
 class ErrandSchedulerTest : public ErrandTest {};
+
+// Counts the frames of suspended routines that are destroyed.
+struct FrameGuard {
+    int& destroyed;
+    ~FrameGuard() { ++destroyed; }
+};
+
+Errand AwaitForever(Errand task, int& destroyed) {
+    FrameGuard guard{destroyed};
+    co_await task;
+}
+
+ErrandOf<int> AwaitForeverOf(Errand task, int& destroyed) {
+    FrameGuard guard{destroyed};
+    co_await task;
+    co_return 1;
+}
+
+Errand AwaitChild(Errand task, int& destroyed) {
+    FrameGuard guard{destroyed};
+    co_await AwaitForever(task, destroyed);
+}
+
+Errand AwaitChildOf(Errand task, int& destroyed) {
+    FrameGuard guard{destroyed};
+    co_await AwaitForeverOf(task, destroyed);
+}
+
+struct PendingAtReset {
+    const char* name;
+    std::function<Errand()> make;  // the work the routines wait on
+    int routines;                  // frames suspended behind it
+    std::function<Errand(Errand, int&)> start;
+};
+
+TEST_F(ErrandSchedulerTest, ResetFreesTheFramesOfRoutinesStillWaiting) {
+    ErrandRef<ErrandCompletionSource> manual;
+    const PendingAtReset cases[] = {
+        {"delay", [] { return Errand::Delay(100.0f); }, 1, AwaitForever},
+        {"delay awaited by a parent", [] { return Errand::Delay(100.0f); }, 2, AwaitChild},
+        {"delay awaited by a parent of a result", [] { return Errand::Delay(100.0f); }, 2, AwaitChildOf},
+        {"wait until", [] { return Errand::WaitUntil([] { return false; }); }, 1, AwaitForever},
+        {"resumption queued",
+         [&manual] {
+             manual = Errand::CreateManualTask();
+             return manual->Task();
+         },
+         1,
+         [&manual](Errand task, int& destroyed) {
+             Errand routine = AwaitForever(task, destroyed);
+             manual->TrySetResult();  // the continuation now waits in the queue
+             return routine;
+         }},
+    };
+    for (const PendingAtReset& c : cases) {
+        SCOPED_TRACE(c.name);
+        int destroyed = 0;
+        Errand routine = c.start(c.make(), destroyed);
+        ASSERT_FALSE(routine.IsCompleted());
+        ASSERT_EQ(destroyed, 0);
+        ErrandScheduler::ResetState();
+        EXPECT_EQ(destroyed, c.routines);
+        manual = {};
+        ErrandHost::Set(&host);
+    }
+}
 
 TEST_F(ErrandSchedulerTest, NullActionsAreRefusedNamingTheParameter) {
     for (auto schedule : {&ErrandScheduler::Schedule, &ErrandScheduler::SchedulePerFrame,
@@ -70,6 +140,24 @@ TEST_F(ErrandSchedulerTest, QueueHolds1023AndRefusesThe1024th) {
     host.Frame();
     EXPECT_EQ(runs, 2046);
     EXPECT_EQ(host.Texts("error").size(), 1u);
+}
+
+TEST_F(ErrandSchedulerTest, EntryBeingRunStillHoldsItsSlot) {
+    int runs = 0;
+    bool scheduledFromFirst = false;
+    ErrandScheduler::Schedule(Action([&] {
+        ++runs;
+        scheduledFromFirst = true;
+        ErrandScheduler::Schedule(Action([&] { runs += 1000; }));
+    }));
+    for (int i = 1; i < 1023; ++i) ErrandScheduler::Schedule(Action([&] { ++runs; }));
+    ASSERT_TRUE(host.lines.empty());
+    host.Frame();
+    ASSERT_TRUE(scheduledFromFirst);
+    EXPECT_EQ(host.Texts("error"), std::vector<std::string>{"Action queue is full!"});
+    EXPECT_EQ(ErrandScheduler::QueuedCount(), 0);
+    host.Frame();
+    EXPECT_EQ(runs, 1023) << "the action refused while the ring was full never runs";
 }
 
 TEST_F(ErrandSchedulerTest, ActionsQueuedDuringADrainWaitForTheNextFrame) {

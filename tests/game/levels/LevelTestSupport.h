@@ -16,7 +16,7 @@ namespace game::test {
 
 /// Stands in for the door's interactable and door-handling components.
 class FakeDoorPart : public engine::Component {};
-class FakeInteractable : public FakeDoorPart {};
+class FakeDoorInteractable : public FakeDoorPart {};
 class FakeDoorHandling : public FakeDoorPart {};
 
 /// Registers the fakes as the door binding for the test's lifetime.
@@ -24,8 +24,8 @@ struct FakeDoorBinding {
     FakeDoorBinding() {
         DoorInteractionBinding::Register(
             [](engine::GameObject& door) -> engine::Component* {
-                auto* c = door.GetComponent<FakeInteractable>();
-                return c != nullptr ? c : door.AddComponent<FakeInteractable>();
+                auto* c = door.GetComponent<FakeDoorInteractable>();
+                return c != nullptr ? c : door.AddComponent<FakeDoorInteractable>();
             },
             [](engine::GameObject& door) -> engine::Component* {
                 auto* c = door.GetComponent<FakeDoorHandling>();

@@ -28,7 +28,7 @@ TEST_F(StartEndPointTest, ThreeStartPointsKeepOneAndCrossTheOtherDoors) {
         // Enabled, every start point readies its door.
         for (const auto& p : points) {
             EXPECT_FALSE(p.cross->activeSelf());
-            EXPECT_NE(p.door->GetComponent<test::FakeInteractable>(), nullptr);
+            EXPECT_NE(p.door->GetComponent<test::FakeDoorInteractable>(), nullptr);
         }
         data->InitializeData();
         world.Step();
@@ -42,7 +42,7 @@ TEST_F(StartEndPointTest, ThreeStartPointsKeepOneAndCrossTheOtherDoors) {
             const bool kept = i == chosen;
             EXPECT_EQ(p.cross->activeSelf(), !kept) << i;
             EXPECT_TRUE(p.door->activeSelf()) << i;
-            EXPECT_EQ(p.door->GetComponent<test::FakeInteractable>() != nullptr, kept) << i;
+            EXPECT_EQ(p.door->GetComponent<test::FakeDoorInteractable>() != nullptr, kept) << i;
             EXPECT_EQ(p.door->GetComponent<test::FakeDoorHandling>() != nullptr, kept) << i;
         }
         EXPECT_TRUE(player.object->activeSelf());
@@ -94,7 +94,7 @@ TEST_F(StartEndPointTest, MissingReferencesLogAndDisable) {
         // The door is left as the scene placed it.
         EXPECT_FALSE(door->activeSelf());
         EXPECT_TRUE(cross->activeSelf());
-        EXPECT_EQ(door->GetComponent<test::FakeInteractable>(), nullptr);
+        EXPECT_EQ(door->GetComponent<test::FakeDoorInteractable>(), nullptr);
         go->SetActive(false);
         EXPECT_TRUE(cross->activeSelf());
     }

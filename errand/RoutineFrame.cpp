@@ -1,0 +1,16 @@
+#include "errand/RoutineFrame.h"
+
+namespace CORVID::Tasks::RoutineFrame {
+
+// The two are told apart by address: keep the compiler from folding them into one.
+[[gnu::noipa]] void ResumeOwned(void* frame) { std::coroutine_handle<>::from_address(frame).resume(); }
+[[gnu::noipa]] void ResumeBorrowed(void* frame) { std::coroutine_handle<>::from_address(frame).resume(); }
+
+bool FreeIfOwned(ErrandContinuation continuation, void* state) {
+    if (continuation != &ResumeOwned || !state) return false;
+    // The builder's destructor releases whatever awaited this routine in turn.
+    std::coroutine_handle<>::from_address(state).destroy();
+    return true;
+}
+
+}  // namespace CORVID::Tasks::RoutineFrame
