@@ -1,6 +1,7 @@
 // The immutable subscriber list shared by StaticEvent and ProviderSlot. Changes build
 // a new list and install it with compare-and-exchange, so a raise iterates the snapshot
-// it loaded and never sees the list change under it.
+// it loaded and never sees the list change under it. Every list that ever had an entry is
+// known to the engine, which empties them all when it resets.
 #pragma once
 
 #include <atomic>
@@ -12,8 +13,41 @@
 
 namespace engine {
 
+/// Empties every static event and provider slot (every DelegateList) at once. The engine's
+/// reset calls it, so no test fixture has to list the events it touched.
+void ClearEveryDelegateList();
+
+namespace detail {
+
+// The registry's link in each list; a list joins on its first entry and leaves when it dies.
+class RegisteredList {
+protected:
+    // Hands back the list's current snapshot and leaves it empty.
+    using TakeAll = std::shared_ptr<const void> (*)(RegisteredList&);
+
+    constexpr RegisteredList() noexcept = default;
+    ~RegisteredList();
+    RegisteredList(const RegisteredList&) = delete;
+    RegisteredList& operator=(const RegisteredList&) = delete;
+
+    void Enlist(TakeAll takeAll) {
+        if (!enlisted_.load(std::memory_order_acquire)) Link(takeAll);
+    }
+
+private:
+    friend void engine::ClearEveryDelegateList();
+    void Link(TakeAll takeAll);
+
+    std::atomic<bool> enlisted_{false};
+    TakeAll takeAll_ = nullptr;
+    RegisteredList* previous_ = nullptr;
+    RegisteredList* next_ = nullptr;
+};
+
+}  // namespace detail
+
 template <class Signature>
-class DelegateList {
+class DelegateList : private detail::RegisteredList {
 public:
     using Entry = Delegate<Signature>;
     using List = std::vector<Entry>;
@@ -29,6 +63,7 @@ public:
     /// Appends d (even if an equal entry is already there). Empty delegates are ignored.
     void Add(const Entry& d) {
         if (!d) return;
+        Enlist(&TakeAllEntries);
         Snapshot current = list_.load(std::memory_order_acquire);
         for (;;) {
             auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
@@ -85,6 +120,10 @@ public:
     }
 
 private:
+    static std::shared_ptr<const void> TakeAllEntries(detail::RegisteredList& list) {
+        return static_cast<DelegateList&>(list).list_.exchange(nullptr, std::memory_order_acq_rel);
+    }
+
     std::atomic<Snapshot> list_;
 };
 

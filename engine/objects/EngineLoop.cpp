@@ -1,5 +1,6 @@
 #include "engine/objects/EngineLoop.h"
 
+#include "engine/events/DelegateList.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/ErrandBridge.h"
 #include "engine/objects/GameObject.h"
@@ -496,6 +497,7 @@ void EngineLoop::Shutdown() {
     auto& s = L();
     SceneManager::UnloadAll();
     ForSystems(&EngineSystem::Reset);
+    ClearEveryDelegateList();  // after the teardown, whose OnDisable calls unsubscribe
     s.behaviours.clear();
     s.routines.Clear();
     s.destroyQueue.clear();

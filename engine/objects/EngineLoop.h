@@ -104,7 +104,8 @@ public:
     }
     static void RemoveSystem(EngineSystem* system);
 
-    /// Tears down every scene and system state and starts from a fresh virtual clock.
+    /// Tears down every scene and system state, empties every static event and provider
+    /// slot, and starts from a fresh virtual clock.
     /// In debug builds, objects still alive afterwards are reported with their scene path.
     static void Shutdown();
 

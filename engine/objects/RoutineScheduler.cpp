@@ -5,6 +5,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/system/Log.h"
 #include "engine/objects/Time.h"
+#include "engine/system/Precondition.h"
 
 #include <exception>
 
@@ -81,6 +82,7 @@ Coroutine RoutineScheduler::Start(Component& owner, Routine routine) {
 
 void RoutineScheduler::Advance(std::uint32_t index) {
     RoutineSlot& slot = routines_[index];  // stays put: the deque only grows at the back
+    MAGPIE_FAIL_COND_MSG(slot.running, "a routine resumed from inside itself");
     while (slot.alive && !slot.stack.empty()) {
         Routine& top = slot.stack.back();
         bool suspended = false;
@@ -164,6 +166,15 @@ bool RoutineScheduler::IsDue(const RoutineSlot& slot, std::uint64_t frame) const
 }
 
 void RoutineScheduler::Resume(RoutinePass pass) {
+    // A frame run from inside a routine would walk this pass's list while the outer walk
+    // holds it, and resume routines that are still running.
+    bool& resuming = resuming_[static_cast<std::size_t>(pass)];
+    MAGPIE_FAIL_COND_MSG(resuming, "routines resumed from inside their own pass");
+    resuming = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{resuming};
     // Every wait begun from here on carries this stamp or a later one, so it is kept for
     // the next run of its pass even though it lands in the list being walked.
     const std::uint64_t stamp = ++passStamp_;

@@ -114,6 +114,7 @@ private:
     std::vector<std::uint32_t> endedRoutines_;
     std::vector<std::uint32_t> reclaimScratch_;
     std::vector<Waiting> waiting_[3];
+    bool resuming_[3] = {false, false, false};  // a pass is being walked
     std::uint64_t passStamp_ = 0;
 
     std::deque<InvokeSlot> invokes_;  // deque: a running call may add calls

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/events/StaticEvent.h"
+#include "engine/objects/EngineLoop.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ struct Hub {
 class StaticEventTest : public ::testing::Test {
 protected:
     void SetUp() override { calls.clear(); }
-    void TearDown() override {
-        Hub::OnValue.Clear();
-        Hub::OnText.Clear();
-        Hub::GetAnswer.Clear();
-    }
+    void TearDown() override { engine::ClearEveryDelegateList(); }
     static Delegate<void(int)> Member(Listener& l) {
         return Delegate<void(int)>::From<&Listener::OnValue>(&l);
     }
@@ -173,6 +170,35 @@ TEST_F(StaticEventTest, CallingAnEmptyDelegateThrows) {
     EXPECT_FALSE(empty);
     EXPECT_THROW(empty(1), std::bad_function_call);
     Hub::OnValue.Subscribe(empty);  // ignored rather than stored to throw at raise time
+    EXPECT_EQ(Hub::OnValue.Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's reset empties every hub, whatever declared it, so fixtures list none.
+TEST_F(StaticEventTest, EngineResetEmptiesEventsAndSlotsWhereverDeclared) {
+    Listener a{"a"};
+    StaticEvent<int> local;
+    Hub::OnValue += Member(a);
+    Hub::GetAnswer += Delegate<int()>::From<&Listener::Answer>(&a);
+    local += Member(a);
+    {
+        StaticEvent<int> gone;  // joined, then destroyed before the reset
+        gone += Member(a);
+    }
+    engine::EngineLoop::Shutdown();
+    Hub::OnValue.Invoke(1);
+    local.Invoke(2);
+    EXPECT_EQ(Hub::OnValue.Count() + local.Count(), 0u);
+    EXPECT_FALSE(Hub::GetAnswer.Invoke().has_value());
+    EXPECT_TRUE(calls.empty());
+    // An emptied list takes subscribers again and is emptied again by the next reset.
+    Hub::OnValue += Member(a);
+    Hub::OnValue.Invoke(3);
+    EXPECT_EQ(calls, std::vector<std::string>{"a:3"});
+    engine::ClearEveryDelegateList();
     EXPECT_EQ(Hub::OnValue.Count(), 0u);
 }
 

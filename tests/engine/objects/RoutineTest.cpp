@@ -2,6 +2,7 @@
 #include "engine/objects/EngineLoop.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "tests/support/PreconditionCapture.h"
 #include "tests/support/TestWorld.h"
 
 #include <functional>
@@ -341,6 +342,32 @@ TEST_F(RoutineTest, StoppingOneOwnerLeavesOthersRoutinesAlone) {
     world.Step(1);
     EXPECT_EQ(mine, 3);
     EXPECT_EQ(theirs, 8);
+}
+
+// A frame run from inside a routine would resume routines, itself among them, in the middle
+// of the pass that is resuming them: the nested pass is refused and the routines go on.
+TEST_F(RoutineTest, AFrameRunFromInsideARoutineResumesNoRoutine) {
+    test::PreconditionCapture capture;
+    auto other = [this]() -> Routine {
+        for (;;) {
+            Mark("other");
+            co_yield nullptr;
+        }
+    };
+    auto nesting = [this]() -> Routine {
+        co_yield nullptr;
+        Mark("nesting");
+        EngineLoop::StepVirtual(test::TestWorld::kFrame);
+        Mark("back");
+    };
+    world.Step(1);  // frame 1
+    host->StartCoroutine(other());
+    host->StartCoroutine(nesting());
+    world.Step(1);
+    EXPECT_EQ(capture.failures(),
+              std::vector<std::string>{"routines resumed from inside their own pass"});
+    EXPECT_EQ(host->trace,
+              (std::vector<std::string>{"other@1", "other@2", "nesting@2", "back@3"}));
 }
 
 using InvokeTest = RoutineTest;

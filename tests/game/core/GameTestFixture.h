@@ -11,6 +11,7 @@
 
 #include "engine/content/Assets.h"
 #include "engine/content/JsonFields.h"
+#include "engine/events/DelegateList.h"
 #include "engine/system/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GameAssetTypes.h"
@@ -67,14 +68,7 @@ protected:
 private:
     static void ResetStatics() {
         BaseArchitecture::Variables::DBManager::Reset();
-        GameEvents::ClearAll();
-        GameManager::onPowerUpsShow.Clear();
-        GameManager::onGameplay.Clear();
-        GameManager::onWin.Clear();
-        GameManager::onLose.Clear();
-        GameManager::changeGameState.Clear();
-        SoundManager::StopAllCurrentSFXEvent.Clear();
-        SoundManager::PlaySound.Clear();
+        engine::ClearEveryDelegateList();  // every static event and provider slot
         PreferenceHandler::IsShootPowerUps = false;
     }
 };

@@ -105,10 +105,6 @@ protected:
     }
 
     static void ResetInteractionStatics() {
-        InteractionSystemEvent::ClearAll();
-        InteractionTutorialEvents::ClearAll();
-        Interactor::IsEnemyObject.Clear();
-        SoundManager::PlaySound.Clear();
         DoorInteractionBinding::Clear();
         levels::PrefabRegistry::ClearBehaviours();
     }

@@ -64,13 +64,7 @@ private:
         CrashReportingHandler::SetService(nullptr);
         AttributionSdk::SetService(nullptr);
         AdConsent::SetService(nullptr);
-        AnalyticsHandler::OnAnalyticsConfigsLoaded_Event.Clear();
-        AdConsent::consentCallback.Clear();
         AdConsent::consentUpdatedCallback = nullptr;
-        AttributionSdk::attributionPaidEvent.Clear();
-        PaidAdEventReporter::InterPaidEvent.Clear();
-        PaidAdEventReporter::RewardPaidEvent.Clear();
-        PaidAdEventReporter::nativePaidEvent.Clear();
     }
 };
 

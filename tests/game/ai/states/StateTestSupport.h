@@ -49,19 +49,6 @@ protected:
         ASSERT_TRUE(engine::NavMesh::Bake({}, &level->transform()));
     }
 
-    void TearDown() override {
-        IdleState::OnAnyEnemyIdle.Clear();
-        PatrolState::OnAnyEnemyPatrolState.Clear();
-        SearchState::OnAnyEnemySearchState.Clear();
-        LastKnownPosState::OnAnyEnemyLastKnownPos.Clear();
-        ChaseState::OnAnyEnemyChaseState.Clear();
-        AttackState::OnAttackState.Clear();
-        HitState::OnAnyEnemyHit.Clear();
-        StunState::OnEnemyRelaxState.Clear();
-        DieState::OnEnemyDied.Clear();
-        EnemyTest::TearDown();
-    }
-
     struct Walker {
         Enemy* enemy = nullptr;
         engine::NavMeshAgent* agent = nullptr;

@@ -25,7 +25,6 @@ class PlayerHealthTest : public test::GameTest {
 protected:
     void SetUp() override {
         test::GameTest::SetUp();
-        PlayerHealth::OnPlayerHit.Clear();
         PlayerHealth::OnPlayerHit.Subscribe({this, "hits", [this] { ++hits; }});
         GameManager::changeGameState.Subscribe(
             {this, "states", [this](GameState s) { states.push_back(s); }});
@@ -38,11 +37,6 @@ protected:
             *player, static_cast<engine::RectTransform&>(canvas->transform()));
         parts.health->HealthPowerUp = powerUp;
         world.Step(1);
-    }
-
-    void TearDown() override {
-        PlayerHealth::OnPlayerHit.Clear();
-        test::GameTest::TearDown();
     }
 
     /// Gameplay starts and the effect has read its maximum.
