@@ -5,7 +5,11 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 WERROR     ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build play test bench asan clean
+FUZZ_DIR     ?= build-fuzz
+FUZZ_SECONDS ?= 60
+KILLS        ?= 10000
+
+.PHONY: all deps configure build play test bench asan fuzz crash-test soak clean
 
 all: build
 
@@ -39,5 +43,25 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
+# Each content format's libFuzzer target for FUZZ_SECONDS, from the shipped content and the
+# regression inputs; new crashes land in $(FUZZ_DIR)/crashes/.
+fuzz:
+	@scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMAGPIE_FUZZ=ON -DMAGPIE_TESTS=OFF -DMAGPIE_BENCH=OFF -DMAGPIE_DESKTOP=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# SOAK_SECONDS of game time headless on the largest level, resident memory sampled each minute.
+SOAK_SECONDS ?= 3600
+soak: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DMAGPIE_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target magpie_soak
+	$(BENCH_DIR)/bin/magpie_soak --seconds $(SOAK_SECONDS)
+
+# KILLS SIGKILLs of a saving process, each followed by a check of the store.
+crash-test: build
+	$(BUILD)/bin/magpie_kill_test --kills $(KILLS)
+
 clean:
-	rm -rf $(BUILD) $(BENCH_DIR) build-asan
+	rm -rf $(BUILD) $(BENCH_DIR) build-asan $(FUZZ_DIR)

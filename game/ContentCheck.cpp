@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/content/Assets.h"
 #include "engine/system/Log.h"
@@ -75,9 +76,10 @@ private:
     fs::path previous_;
 };
 
-// Why the icon of `id` would not load, or nothing when it loads.
-std::optional<std::string> IconProblem(const std::string& id, const fs::path& contentRoot) {
-    ContentRootScope scope(contentRoot);
+// Why the icon of `id` would not load, or nothing when it loads. Resources must be pointed
+// at the content folder (ContentRootScope) for the whole catalogue, not per row: changing the
+// folder clears the sprite cache.
+std::optional<std::string> IconProblem(const std::string& id) {
     engine::LogCapture log;
     const std::string path = std::string(Helio::Utilities::kIconFolder) + id;
     if (engine::Resources::LoadSprite(path)) return std::nullopt;
@@ -105,10 +107,13 @@ std::vector<AssetObject> AssetObjects(const fs::path& dir) {
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-        std::string why;
-        const auto text = ReadFile(file, why);
+        // Unreadable, unparsable and linked-out files are the validator's to report.
+        const auto text = engine::Resources::ReadConfined(dir, file);
         if (!text) continue;
-        engine::Json json = engine::Json::parse(*text, nullptr, false);
+        engine::ContentErrors ignored;
+        auto parsed = engine::ParseJson(*text, ignored);
+        if (!parsed) continue;
+        engine::Json json = std::move(*parsed);
         if (json.is_object()) {
             objects.push_back({file.string(), engine::JsonPointer(), std::move(json)});
         } else if (json.is_array()) {
@@ -219,6 +224,18 @@ fs::path OwningContentRoot(const fs::path& file) {
     return engine::Resources::ContentRoot();
 }
 
+// A file in a content folder that a link takes outside it is reported, not read.
+bool LeadsOutside(const fs::path& root, const fs::path& file, engine::ContentErrors& errors) {
+    std::error_code ec;
+    const fs::path realRoot = fs::canonical(root, ec);
+    const fs::path realFile = fs::weakly_canonical(file, ec);
+    const auto [rootEnd, fileEnd] =
+        std::mismatch(realRoot.begin(), realRoot.end(), realFile.begin(), realFile.end());
+    if (!ec && rootEnd == realRoot.end()) return false;
+    errors.Add(file.string(), "", "leads outside the content folder; not read");
+    return true;
+}
+
 }  // namespace
 
 void ContentCheck::RegisterAssetTypes() {
@@ -233,7 +250,10 @@ void ContentCheck::CheckCatalogue(std::string_view text, const std::string& file
     std::string openSection;
     int pendingBlankLine = 0;  // a blank section line, reported once something follows it
 
+    ContentRootScope scope(contentRoot);
+    engine::LogRepeatLimit repeats(MetaData::kRowsLoggedInFull, file + ": catalogue rows");
     MetaData::ReadCatalogue(text, [&](const CatalogueLine& line) {
+        repeats.NextUnit();
         if (pendingBlankLine != 0) {
             AddLine(errors, file, pendingBlankLine,
                     "blank line where a section line belongs; the line after it is skipped as "
@@ -286,7 +306,7 @@ void ContentCheck::CheckCatalogue(std::string_view text, const std::string& file
                     fmt::format("price {} of \"{}\" is negative", price, id));
         }
         if (!id.empty()) {
-            if (auto problem = IconProblem(id, contentRoot)) {
+            if (auto problem = IconProblem(id)) {
                 AddLine(errors, file, line.number, *problem);
             }
         }
@@ -343,10 +363,42 @@ void ContentCheck::CheckContentFolder(const fs::path& root, engine::ContentError
             if (entry.path().extension() == ".json") files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
-        for (const fs::path& file : files) ReadSoundBank(file, banks, errors);
+        for (const fs::path& file : files) {
+            if (LeadsOutside(root, file, errors)) continue;
+            ReadSoundBank(file, banks, errors);
+        }
     }
     CheckSoundSettings(assetObjects, banks, assets, errors);
+    CheckAnimations(root, errors);
     game::levels::LevelCheck::CheckLevels(root, errors);
+}
+
+void ContentCheck::CheckAnimations(const fs::path& root, engine::ContentErrors& errors) {
+    const fs::path dir = root / "anim";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;  // a content copy may hold no animators
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        if (!LeadsOutside(root, file, errors)) CheckAnimation(file, errors);
+    }
+}
+
+void ContentCheck::CheckAnimation(const fs::path& file, engine::ContentErrors& errors) {
+    std::string why;
+    const auto text = ReadFile(file, why);
+    if (!text) {
+        errors.Add(file.string(), "", why);
+        return;
+    }
+    engine::ContentErrors fileErrors(file.string());
+    if (const auto json = engine::ParseJson(*text, fileErrors)) {
+        engine::AnimatorController::Parse(*json, fileErrors);
+    }
+    errors.Append(fileErrors);
 }
 
 void ContentCheck::ReadSoundBank(const fs::path& file, engine::SoundBank& bank,
@@ -383,6 +435,8 @@ engine::ContentErrors ContentCheck::Check(const std::vector<fs::path>& paths) {
                 if (fs::path(error.file) == path)
                     errors.Add(error.file, error.pointer, error.message);
             }
+        } else if (path.extension() == ".json" && IsUnder(path, "anim")) {
+            CheckAnimation(path, errors);
         } else if (path.extension() == ".json" && IsUnder(path, "sound")) {
             engine::SoundBank bank;
             ReadSoundBank(path, bank, errors);
@@ -405,12 +459,16 @@ std::optional<CatalogueReadResult> ContentCheck::ReadCatalogueFile(const fs::pat
         engine::Log::Error("{}: {}", file.string(), why);
         return std::nullopt;
     }
+    return ReadCatalogueText(*text);
+}
+
+CatalogueReadResult ContentCheck::ReadCatalogueText(std::string_view text) {
     auto inventory = std::make_shared<game::CollectableInventoryData>();
     MetaData reader;
     reader.CollectableInventoryData = inventory;
     reader.Init();
     CatalogueReadResult result;
-    result.sectionsComplete = reader.LoadDataUsingCSV(*text);
+    result.sectionsComplete = reader.LoadDataUsingCSV(text);
     result.items = std::move(inventory->Inventories);
     return result;
 }

@@ -50,6 +50,11 @@ public:
                                const std::filesystem::path& contentRoot,
                                engine::ContentErrors& errors);
 
+    /// Every animator controller under `root`/anim/, read as the game reads it.
+    static void CheckAnimations(const std::filesystem::path& root, engine::ContentErrors& errors);
+    /// One animator controller file: bad JSON, states, transitions and events.
+    static void CheckAnimation(const std::filesystem::path& file, engine::ContentErrors& errors);
+
     /// Reads one sound bank file into `bank`, reporting bad JSON and bad recipes.
     static void ReadSoundBank(const std::filesystem::path& file, engine::SoundBank& bank,
                               engine::ContentErrors& errors);
@@ -57,6 +62,8 @@ public:
     /// Reads a catalogue file with the game's own reader (icons from the shipped content).
     /// Nothing when the file cannot be read.
     static std::optional<CatalogueReadResult> ReadCatalogueFile(const std::filesystem::path& file);
+    /// The same, for a catalogue text already read.
+    static CatalogueReadResult ReadCatalogueText(std::string_view text);
 };
 
 }  // namespace game

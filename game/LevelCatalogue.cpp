@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/content/Resources.h"
 #include "game/ContentCheck.h"
 
 namespace game::levels {
@@ -12,7 +13,13 @@ LevelFileReader::ItemPrice LevelCatalogue::Load(const std::filesystem::path& con
                                                 engine::ContentErrors& errors) {
     auto prices = std::make_shared<std::map<std::string, int, std::less<>>>();
     const std::filesystem::path file = contentRoot / (std::string(DefaultCatalogue) + ".csv");
-    if (auto read = ContentCheck::ReadCatalogueFile(file)) {
+    // Through the confined reader: a catalogue linked to a file outside the content folder is
+    // refused rather than read (its lines would be echoed into the log).
+    std::optional<CatalogueReadResult> read;
+    if (const auto text = engine::Resources::ReadConfined(contentRoot, file)) {
+        read = ContentCheck::ReadCatalogueText(*text);
+    }
+    if (read) {
         for (const auto& item : read->items) prices->emplace(item.ItemId, item.ItemPrice);
     } else {
         errors.Add("content/" + std::string(DefaultCatalogue) + ".csv", "",

@@ -3,8 +3,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/content/Resources.h"
 #include "game/GameplayScene.h"
@@ -25,14 +23,13 @@ void LevelCheck::CheckLevels(const std::filesystem::path& contentRoot,
         const std::string resource = LevelFileReader::ResourcePath(i);
         const std::filesystem::path file = contentRoot / (resource + ".json");
         const std::string source = file.string();  // the folder checked, so the path is usable
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            errors.Add(source, "", "level file not found");
+        // Through the confined reader: a level linked to a file outside the folder is refused.
+        const auto text = engine::Resources::ReadConfined(contentRoot, file);
+        if (!text) {
+            errors.Add(source, "", "level file not found (or it leads outside the content folder)");
             continue;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (auto level = LevelFileReader::Read(text.str(), source, errors, prices)) {
+        if (auto level = LevelFileReader::Read(*text, source, errors, prices)) {
             LevelReachability::Check(*level, errors);
         }
     }

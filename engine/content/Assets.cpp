@@ -62,6 +62,7 @@ public:
         }
         if (ec) errors_.Add(dir.string(), "", fmt::format("could not list: {}", ec.message()));
         std::sort(files.begin(), files.end());
+        root_ = dir;
         for (const fs::path& file : files) ReadFile(file);
         return std::move(assets_);
     }
@@ -69,7 +70,8 @@ public:
 private:
     void ReadFile(const fs::path& file) {
         errors_.SetFile(file.string());
-        auto text = ReadText(file);
+        // Through the confined reader: a link in the assets folder must not lead outside it.
+        auto text = Resources::ReadConfined(root_, file);
         if (!text) {
             errors_.Add(file.string(), "", "could not be read");
             return;
@@ -84,14 +86,6 @@ private:
             errors_.Add(JsonPointer(),
                         MismatchMessage("an asset object or an array of them", *json));
         }
-    }
-
-    static std::optional<std::string> ReadText(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return std::nullopt;
-        return text;
     }
 
     void ReadAsset(const Json& data, const JsonPointer& where) {
@@ -131,6 +125,7 @@ private:
         if (errors_.Count() == before) assets_.push_back(std::move(asset));
     }
 
+    fs::path root_;
     ContentErrors& errors_;
     NameOrigins& origins_;
     std::vector<std::shared_ptr<ScriptableObject>> assets_;

@@ -31,11 +31,33 @@ const std::initializer_list<std::string_view> kSpriteExtensions = {".png", ".jso
 struct State {
     fs::path rootOverride;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites;
+    // Sprites by the path asked for, so a repeated request (one per catalogue row) costs a
+    // lookup rather than path resolution.
+    std::unordered_map<std::string, std::shared_ptr<const Sprite>> spritesByRequest;
+    // The resolved content folder, for the folder it was resolved from.
+    fs::path canonicalRootOf;
+    fs::path canonicalRoot;
 };
+
 
 State& GetState() {
     static State state;
     return state;
+}
+
+// The content folder with links resolved, remembered until the folder changes.
+fs::path CanonicalContentRoot(std::error_code& ec) {
+    State& state = GetState();
+    const fs::path root = Resources::ContentRoot();
+    if (root != state.canonicalRootOf || state.canonicalRoot.empty()) {
+        state.canonicalRoot = fs::canonical(root, ec);
+        if (ec) {
+            state.canonicalRoot.clear();
+            return {};
+        }
+        state.canonicalRootOf = root;
+    }
+    return state.canonicalRoot;
 }
 
 // For log lines: outside input is quoted, escaped and cut short.
@@ -210,6 +232,8 @@ void Resources::SetContentRoot(const fs::path& root) {
     state.rootOverride = root.empty() ? fs::path() : fs::absolute(root, ec);
     if (ec) state.rootOverride = root;
     state.sprites.clear();
+    state.spritesByRequest.clear();
+    state.canonicalRoot.clear();
 }
 
 fs::path Resources::ContentRoot() {
@@ -242,7 +266,7 @@ Lookup Find(std::string_view path, std::initializer_list<std::string_view> exten
     std::error_code ec;
     // The root itself may be a link (the build links content/ next to the binary), so the
     // containment check runs against its resolved form.
-    const fs::path root = fs::canonical(Resources::ContentRoot(), ec);
+    const fs::path root = CanonicalContentRoot(ec);
     if (ec) return {};
 
     auto tryCandidate = [&](const fs::path& candidate, bool& refused) -> std::optional<fs::path> {
@@ -287,6 +311,21 @@ std::optional<fs::path> Resources::Resolve(std::string_view path,
     return Find(path, extensions).file;
 }
 
+std::optional<std::string> Resources::ReadConfined(const fs::path& root, const fs::path& file) {
+    std::error_code ec;
+    const fs::path realRoot = fs::canonical(root, ec);
+    if (ec) return std::nullopt;
+    const fs::path realFile = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec) return std::nullopt;
+    if (!IsWithin(realRoot, realFile)) {
+        Log::Warning("Resources: refused {}: it leads outside the content folder {}",
+                     Quoted(file.string()), Quoted(root.string()));
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(realFile, ec)) return std::nullopt;
+    return ReadWholeFile(realFile);
+}
+
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto file = Resolve(path, kTextExtensions);
     if (!file) return std::nullopt;
@@ -294,6 +333,14 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+    State& requests = GetState();
+    std::string requestKey = ContentRoot().string();
+    requestKey += '\n';
+    requestKey += path;
+    if (auto it = requests.spritesByRequest.find(requestKey);
+        it != requests.spritesByRequest.end()) {
+        return it->second;
+    }
     const Lookup lookup = Find(path, kSpriteExtensions);
     if (!lookup.file) {
         if (!lookup.refused) {
@@ -305,10 +352,13 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     const fs::path* file = &*lookup.file;
     State& state = GetState();
     const std::string key = file->string();
-    if (auto it = state.sprites.find(key); it != state.sprites.end()) return it->second;
+    if (auto it = state.sprites.find(key); it != state.sprites.end()) {
+        state.spritesByRequest.emplace(std::move(requestKey), it->second);
+        return it->second;
+    }
 
     std::error_code ec;
-    const fs::path root = fs::canonical(ContentRoot(), ec);
+    const fs::path root = CanonicalContentRoot(ec);
     ContentErrors errors(file->lexically_relative(root).string());
     std::shared_ptr<Sprite> sprite;
     if (auto bytes = ReadWholeFile(*file)) {
@@ -326,11 +376,13 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     sprite->pivot = Vector2(static_cast<float>(sprite->width) * 0.5f,
                             static_cast<float>(sprite->height) * 0.5f);
     state.sprites.emplace(key, sprite);
+    state.spritesByRequest.emplace(std::move(requestKey), sprite);
     return sprite;
 }
 
 void Resources::UnloadUnusedAssets() {
     GetState().sprites.clear();
+    GetState().spritesByRequest.clear();
 }
 
 }  // namespace engine

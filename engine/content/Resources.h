@@ -43,6 +43,12 @@ public:
     static std::optional<std::filesystem::path> Resolve(
         std::string_view path, std::initializer_list<std::string_view> extensions);
 
+    /// The bytes of `file`, for readers that walk a content folder given as a path (the asset
+    /// loader, the content check): nothing, with a warning naming both, when `file` resolves
+    /// (through links) outside `root`, and nothing when it cannot be read or is too large.
+    static std::optional<std::string> ReadConfined(const std::filesystem::path& root,
+                                                   const std::filesystem::path& file);
+
     /// Forgets cached sprites; holders of a sprite keep theirs.
     static void UnloadUnusedAssets();
 };

@@ -12,6 +12,7 @@ struct LogState {
     std::vector<ILogSink*> sinks;
     LogLevel consoleLevel = LogLevel::Info;
     bool consoleEnabled = true;
+    LogRepeatLimit* limit = nullptr;
 };
 LogState& State() {
     static LogState state;
@@ -48,10 +49,14 @@ std::string_view ToString(LogLevel level) {
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
     auto& state = State();
-    if (state.consoleEnabled && level >= state.consoleLevel) {
+    std::size_t firstSink = 0;
+    if (state.limit != nullptr && state.limit->HoldBack(level)) {
+        // Only sinks added inside the limit's scope (a check capturing one unit's lines) hear it.
+        firstSink = state.limit->firstSink_;
+    } else if (state.consoleEnabled && level >= state.consoleLevel) {
         Console().log(ToSpd(level), "{}", text);
     }
-    for (ILogSink* sink : state.sinks) sink->Write(level, text);
+    for (std::size_t i = firstSink; i < state.sinks.size(); ++i) state.sinks[i]->Write(level, text);
 }
 void AddSink(ILogSink* sink) { State().sinks.push_back(sink); }
 void RemoveSink(ILogSink* sink) {
@@ -61,6 +66,41 @@ void RemoveSink(ILogSink* sink) {
 void SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
 void SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
 }  // namespace Log
+
+LogRepeatLimit::LogRepeatLimit(std::size_t keep, std::string what)
+    : keep_(keep), what_(std::move(what)), outer_(State().limit), firstSink_(State().sinks.size()) {
+    State().limit = this;
+}
+
+LogRepeatLimit::~LogRepeatLimit() {
+    State().limit = outer_;
+    if (heldBack_ > 0) {
+        Log::Write(heldBackLevel_,
+                   fmt::format("{}: ... and {} more like it", what_, GroupThousands(heldBack_)));
+    }
+}
+
+void LogRepeatLimit::NextUnit() {
+    unitLogged_ = false;
+    unitHeld_ = false;
+}
+
+bool LogRepeatLimit::HoldBack(LogLevel level) {
+    if (!unitLogged_) {
+        unitLogged_ = true;
+        unitHeld_ = ++loggingUnits_ > keep_;
+    }
+    if (!unitHeld_) return false;
+    ++heldBack_;
+    heldBackLevel_ = std::max(heldBackLevel_, level);
+    return true;
+}
+
+std::string GroupThousands(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+    return digits;
+}
 
 LogCapture::LogCapture() { Log::AddSink(this); }
 LogCapture::~LogCapture() { Log::RemoveSink(this); }

@@ -55,6 +55,40 @@ void SetConsoleLevel(LogLevel level);
 void SetConsoleEnabled(bool enabled);
 }  // namespace Log
 
+/// While alive, keeps a flood of like lines (one or more per row of a large file, say) out
+/// of the log: the lines of the first `keep` units of work that log anything get through,
+/// later units' lines are counted instead, and at the end one line at the highest level held
+/// back says "WHAT: ... and N more like it". Call NextUnit() before each unit. Sinks added
+/// while the limit is alive still hear every line (a check capturing one unit's reasons).
+class LogRepeatLimit {
+public:
+    LogRepeatLimit(std::size_t keep, std::string what);
+    ~LogRepeatLimit();
+    LogRepeatLimit(const LogRepeatLimit&) = delete;
+    LogRepeatLimit& operator=(const LogRepeatLimit&) = delete;
+
+    void NextUnit();
+    /// Lines counted instead of logged so far.
+    std::size_t HeldBack() const { return heldBack_; }
+
+private:
+    friend void Log::Write(LogLevel level, std::string_view text);
+    bool HoldBack(LogLevel level);
+
+    std::size_t keep_;
+    std::string what_;
+    LogRepeatLimit* outer_;
+    std::size_t firstSink_;
+    std::size_t loggingUnits_ = 0;
+    std::size_t heldBack_ = 0;
+    LogLevel heldBackLevel_ = LogLevel::Info;
+    bool unitLogged_ = false;
+    bool unitHeld_ = false;
+};
+
+/// "439,812": digits grouped by three, for counts in messages.
+std::string GroupThousands(std::size_t n);
+
 /// Collects lines while alive; the usual way a test checks what was logged.
 class LogCapture : public ILogSink {
 public:

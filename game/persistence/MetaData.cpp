@@ -120,7 +120,10 @@ bool MetaData::LoadData() {
 bool MetaData::LoadDataUsingCSV(std::string_view data) {
     int sectionCount = 0;
     std::string lastCountedSection;
+    // A large catalogue with a fault on every row would log a line or two per row.
+    engine::LogRepeatLimit repeats(kRowsLoggedInFull, "MetaData: catalogue rows");
     ReadCatalogue(data, [&](const CatalogueLine& line) {
+        repeats.NextUnit();
         if (line.kind != CatalogueLine::Kind::Data) return;
         const auto action = _metaDataParseActions.find(line.section);
         if (action == _metaDataParseActions.end()) return;

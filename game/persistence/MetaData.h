@@ -54,6 +54,9 @@ public:
     /// False (logged) only when neither exists.
     bool LoadData() override;
     /// Parses one catalogue text. True when every registered section had a data line.
+    /// Rows whose problems are logged in full; later rows' lines are counted and summed up
+    /// in one "... and N more like it" line.
+    static constexpr std::size_t kRowsLoggedInFull = 10;
     bool LoadDataUsingCSV(std::string_view data);
 
     /// Walks `data` line by line exactly as LoadDataUsingCSV reads it: a section line, the
