@@ -6,6 +6,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/render_model/MeshRenderer.h"
+#include "engine/render_model/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Assets.h"
 #include "engine/objects/GameObject.h"
@@ -15,6 +17,7 @@
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/WayPoints.h"
 #include "game/ai/butler/ButlerEnemy.h"
+#include "game/ai/scout/ScoutEnemy.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/PrefabRegistry.h"
 #include "game/persistence/variables/Bool.h"
@@ -48,9 +51,54 @@ Enemy* CreateButler(engine::GameObject& object) {
     return butler;
 }
 
+// The scout's head: two eyes, the siren on top and the laser fan that shows where it looks,
+// with one smoke effect per hit it can take.
+Enemy* CreateScout(engine::GameObject& object) {
+    using engine::Color;
+    using engine::Vector3;
+    auto* scout = object.AddComponent<ScoutEnemy>();
+    engine::Transform& body = object.transform();
+    const auto part = [&body](const char* name, engine::PrimitiveType shape, const Vector3& at,
+                              const Vector3& size, const Color& color) {
+        engine::GameObject* go = engine::GameObject::Create(name, &body);
+        go->SetLayer(engine::Layers::Enemy);
+        go->transform().SetLocalPosition(at);
+        go->transform().SetLocalScale(size);
+        return go->AddComponent<engine::MeshRenderer>(shape, color);
+    };
+    scout->leftEyeRenderer = part("LeftEye", engine::PrimitiveType::Sphere, Vector3(-0.12f, 1.55f, 0.3f),
+                                  Vector3::one * 0.1f, Color::white);
+    scout->rightEyeRenderer = part("RightEye", engine::PrimitiveType::Sphere, Vector3(0.12f, 1.55f, 0.3f),
+                                   Vector3::one * 0.1f, Color::white);
+    engine::MeshRenderer* siren = part("Siren", engine::PrimitiveType::Cylinder, Vector3(0.0f, 1.9f, 0.0f),
+                                       Vector3(0.18f, 0.08f, 0.18f), Color(0.9f, 0.1f, 0.1f));
+    engine::GameObject* beacon = engine::GameObject::Create("Beacon", &siren->transform());
+    beacon->transform().SetLocalPosition(Vector3(0.0f, 0.6f, 0.0f));
+    beacon->transform().SetLocalScale(Vector3(2.2f, 0.8f, 0.35f));
+    beacon->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cube, Color(0.2f, 0.4f, 1.0f));
+    scout->sirenTransform = &siren->transform();
+    engine::MeshRenderer* laser = part("LaserFOV", engine::PrimitiveType::Cube, Vector3(0.0f, 1.5f, 2.3f),
+                                       Vector3(0.05f, 0.02f, 4.0f), Color(1.0f, 0.1f, 0.1f, 0.6f));
+    scout->laserFOV = &laser->gameObject();
+    for (int i = 0; i < ScoutEnemy::kHitsToDisable; ++i) {
+        engine::GameObject* smoke = engine::GameObject::Create("HitSmoke" + std::to_string(i), &body);
+        smoke->transform().SetLocalPosition(Vector3(0.15f * static_cast<float>(i - 1), 1.7f, 0.0f));
+        auto* effect = smoke->AddComponent<engine::ParticleSystem>();
+        effect->main.loop = true;
+        effect->main.startLifetime = 0.8f;
+        effect->main.startSpeed = 0.6f;
+        effect->main.startSize = 0.12f;
+        effect->main.startColor = Color(0.35f, 0.35f, 0.35f, 0.8f);
+        effect->emission.rateOverTime = 12.0f;
+        smoke->SetActive(false);
+        scout->hitParticles.emplace_back(smoke);
+    }
+    return scout;
+}
+
 constexpr EnemyKind kKinds[] = {
     {"butler", EnemyType::ButlerEnemy, "ButlerCharacteristics", "anim/EnemyButler", &CreateButler},
-    {"scout", EnemyType::ScoutEnemy, "ScoutCharacteristics", "anim/EnemyScout", &CreateBaseEnemy},
+    {"scout", EnemyType::ScoutEnemy, "ScoutCharacteristics", "anim/EnemyScout", &CreateScout},
     {"swarmer", EnemyType::SwarmerEnemy, "SwarmerCharacteristics", "anim/EnemySwarmer",
      &CreateBaseEnemy},
 };

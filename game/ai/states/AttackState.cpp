@@ -9,14 +9,16 @@
 
 namespace game {
 
-void AttackState::FacePlayer() {
-    engine::Transform* player = playerTarget.Get();
-    if (player == nullptr || baseEnemy == nullptr) return;
-    engine::Transform& self = baseEnemy->transform();
-    const engine::Vector3 d = player->position() - self.position();
+void AttackState::FaceAlongGround(engine::Transform& self, const engine::Transform* target) {
+    if (target == nullptr) return;
+    const engine::Vector3 d = target->position() - self.position();
     if (d.x * d.x + d.z * d.z > 0.001f) {
         self.SetRotation(engine::Quaternion::LookRotation(engine::Vector3(d.x, 0.0f, d.z)));
     }
+}
+
+void AttackState::FacePlayer() {
+    if (baseEnemy != nullptr) FaceAlongGround(baseEnemy->transform(), playerTarget.Get());
 }
 
 void AttackState::Enter() {

@@ -41,8 +41,12 @@ public:
     float distancethreshold;
     Enemy* baseEnemy;
 
+    /// Turns `self` at once to look at `target` along the ground (nothing when the two stand
+    /// within about 3 cm of each other or there is no target). The kinds' close-range states
+    /// face the player the same way.
+    static void FaceAlongGround(engine::Transform& self, const engine::Transform* target);
+
 private:
-    /// Turns the enemy at once to look at the player along the ground.
     void FacePlayer();
 };
 

@@ -31,7 +31,9 @@ public:
     engine::Handle<engine::ParticleSystem> MuzzleParticles;
     /// Supplies inactive bullets; the scene's pool when not set.
     engine::Handle<ObjectsPooler> BulletsPool;
-    int bulletDamage = 50;
+    /// A quarter of an enemy's health: a scout is disabled by its third hit before a fourth
+    /// could kill it.
+    int bulletDamage = 25;
     /// The first animator among the weapon object's children (the player's body).
     engine::Handle<engine::Animator> anim;
 

@@ -1,4 +1,4 @@
-// The fire button in a shipped level: two shots kill the butler of the first shooting level,
+// The fire button in a shipped level: shots one cooldown apart kill the butler of the first shooting level,
 // which answers the first with a shot of its own and comes back later at the spawn point
 // farthest from the player.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/butler/ButlerEnemy.h"
 #include "game/ai/states/DieState.h"
+#include "game/player/weapon/Weapon.h"
 #include "game/player/weapon/WeaponRig.h"
 #include "tests/game/scenarios/GameplayScenario.h"
 
@@ -39,17 +40,24 @@ TEST_F(WeaponScenario, FireButtonKillsAnEnemyThatRespawnsAtTheFarthestSpawnPoint
 
     Tap(player::kFireButtonName);
     world.Advance(0.5);
-    EXPECT_FLOAT_EQ(butler->Health(), 100.0f - 50.0f) << "the first shot hit";
+    const float damage = static_cast<float>(player->GetComponent<Weapon>()->bulletDamage);
+    EXPECT_FLOAT_EQ(butler->Health(), 100.0f - damage) << "the first shot hit";
     world.Advance(1.5);
     EXPECT_FLOAT_EQ(health->Health(), 90.0f) << "the butler answered the hit";
-
     Tap(player::kFireButtonName);  // still cooling down: nothing
-    EXPECT_FLOAT_EQ(butler->Health(), 50.0f);
-    world.Advance(0.4);
-    aimAtButler();
-    Tap(player::kFireButtonName);
-    world.Advance(0.5);
+    EXPECT_FLOAT_EQ(butler->Health(), 100.0f - damage);
+
+    // One shot per cooldown, aimed at it each time, until it dies.
+    int shots = 1;
+    while (deaths == 0 && shots < 8) {
+        world.Advance(0.4);
+        aimAtButler();
+        Tap(player::kFireButtonName);
+        ++shots;
+        world.Advance(1.8);
+    }
     EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(shots, static_cast<int>(std::ceil(100.0f / damage)));
     world.Advance(1.0);
     EXPECT_FALSE(butlerObject.activeSelf()) << "gone after its death";
 
