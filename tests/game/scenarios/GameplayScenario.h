@@ -18,7 +18,10 @@
 #include "game/ai/perception/PerceptionBehaviours.h"
 #include "game/ai/respawn/RespawnBehaviours.h"
 #include "game/ai/states/ChaseState.h"
+#include "game/deposit/DepositBehaviours.h"
 #include "game/interaction/InteractionBehaviours.h"
+#include "game/inventory/InventorySetup.h"
+#include "game/items/LootBehaviours.h"
 #include "game/GameplayScene.h"
 #include "game/hud/HudBuilder.h"
 #include "game/levels/PrefabRegistry.h"
@@ -44,12 +47,15 @@ protected:
         LookArea::ResetData();
         engine::Resources::SetContentRoot({});
         ai::RegisterEnemyAssetTypes();
+        inventory::RegisterInventoryAssetTypes();
         engine::Assets::LoadContent();
         levels::PrefabRegistry::ClearBehaviours();
         ai::RegisterEnemyBehaviours();
         ai::RegisterPerceptionBehaviours();
         ai::RegisterRespawnBehaviours();
         interaction::RegisterInteractionBehaviours();
+        items::RegisterLootBehaviours();
+        deposit::RegisterDepositBehaviours();
         BindPlayerEvents();
         levels::GameplayScene::Register();
     }
