@@ -2,7 +2,10 @@
 // face above it, the glitch over the panel.
 #include "game/deposit/DepositBehaviours.h"
 
+#include <algorithm>
+
 #include "engine/objects/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/system/Log.h"
 #include "engine/objects/Transform.h"
 #include "engine/render_model/SpriteRenderer.h"
@@ -17,6 +20,9 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector3;
+
+// Twice the largest deposit offset plus an item's width.
+constexpr float kHopperReach = 1.4f;
 
 GameObject* Child(GameObject& machine, const char* name) {
     engine::Transform* child = machine.transform().Find(name);
@@ -67,6 +73,14 @@ void AttachDepositMachine(GameObject& machine) {
         component->glitchGIF = glitch;
     }
     component->emojiSprites = {items::FaceSprite(false), items::FaceSprite(true)};
+    // Deposited items land up to half a unit off the drop point: the hopper catches them all.
+    if (GameObject* hopper = Child(machine, kHopperName)) {
+        if (auto* volume = hopper->GetComponent<engine::BoxCollider>()) {
+            const Vector3 size = volume->size();
+            volume->SetSize(Vector3(std::max(size.x, kHopperReach), std::max(size.y, 0.3f),
+                                    std::max(size.z, kHopperReach)));
+        }
+    }
 
     if (GameObject* approach = Child(machine, kApproachTriggerName)) {
         auto* wake = approach->AddComponent<MachineActiveTrigger>();

@@ -10,6 +10,7 @@ namespace game::deposit {
 /// Child names of a built machine (the level builder makes the first five).
 inline constexpr const char* kLeverName = "Lever";
 inline constexpr const char* kDisplayName = "Display";
+inline constexpr const char* kHopperName = "Hopper";
 inline constexpr const char* kApproachTriggerName = "ApproachTrigger";
 inline constexpr const char* kDepositTriggerName = "DepositTrigger";
 inline constexpr const char* kDepositPointName = "DepositPoint";
