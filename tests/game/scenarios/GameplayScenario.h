@@ -23,6 +23,7 @@
 #include "game/inventory/InventorySetup.h"
 #include "game/items/LootBehaviours.h"
 #include "game/GameplayScene.h"
+#include "game/hud/HudBuilder.h"
 #include "game/levels/PrefabRegistry.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/player/LookArea.h"
@@ -80,6 +81,9 @@ protected:
         PreferenceHandler::SetLevelNumber(level);
         engine::SceneManager::LoadScene(levels::GameplayScene::Name);
         world.Step(10);
+        // The level opens on the power-ups screen; its play button starts the run.
+        Tap(hud::kPlayButtonName);
+        world.Step();
         player = engine::GameObject::FindWithTag("Player");
         ASSERT_NE(player, nullptr);
         health = player->GetComponent<PlayerHealth>();
