@@ -1,5 +1,5 @@
 // The scout of the level that introduces it: reaching the player it sounds the siren and every
-// other enemy of the level sets off towards it; the third hit of the fire button disables it.
+// other enemy of the level comes to it; the third hit of the fire button disables it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,8 +40,7 @@ TEST_F(ScoutScenario, ScoutThatReachesThePlayerSoundsTheSirenAndEveryEnemyGoesTo
                                      if (go == &scout->gameObject()) ++alarms;
                                  }});
 
-    // Once it is calm (loot beside its post is a noise it goes to look at first), the player
-    // steps into plain view a few metres ahead of it.
+    // Once it is calm, the player steps into plain view a few metres ahead of it.
     bool placed = false;
     for (int i = 0; i < 60 * 40 && !placed; ++i) {
         world.Step();
@@ -67,6 +66,21 @@ TEST_F(ScoutScenario, ScoutThatReachesThePlayerSoundsTheSirenAndEveryEnemyGoesTo
     for (Enemy* e : others) {
         EXPECT_TRUE(e->IsInState<ChaseState>()) << e->gameObject().name;
         EXPECT_EQ(e->chaseState->PlayerTarget.Get(), &scout->transform()) << e->gameObject().name;
+    }
+    // They come all the way to the scout, not just set off.
+    const auto distanceToScout = [&](Enemy* e) {
+        const engine::Vector3 d = e->transform().position() - scout->transform().position();
+        return engine::Vector3(d.x, 0, d.z).magnitude();
+    };
+    const auto allArrived = [&] {
+        for (Enemy* e : others) {
+            if (distanceToScout(e) > 2.5f) return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < 60 * 60 && !allArrived(); ++i) world.Step();
+    for (Enemy* e : others) {
+        EXPECT_LT(distanceToScout(e), 2.5f) << e->gameObject().name << " reached the scout";
     }
     Enemy::sirenAlert.Clear();
 }

@@ -84,10 +84,11 @@ TEST_F(SwarmerScenario, SwarmerStealsTheFirstBagItemFleesToTheFarthestPointAndDr
     for (int i = 0; i < 60 * 20 && vanished == 0; ++i) world.Step();
     ASSERT_EQ(vanished, 1);
     EXPECT_FALSE(swarmer->gameObject().activeSelf());
-    // It vanishes at the point, or earlier on the way when anything else (a noise: the
-    // level's loot is one) asks it for another state; the item drops where it vanished.
+    // It vanishes at the point and the item drops where it vanished.
     const engine::Vector3 gone = swarmer->transform().position();
     EXPECT_LT((gone - goal).magnitude(), startDistance - 1.0f) << "it ran towards the point";
+    EXPECT_LT(engine::Vector3(gone.x - goal.x, 0, gone.z - goal.z).magnitude(), 1.0f)
+        << "it vanished at the farthest point";
     const engine::Vector3 at = item->transform().position();
     EXPECT_LT(engine::Vector3(at.x - gone.x, 0, at.z - gone.z).magnitude(), 1.0f)
         << "dropped where the swarmer vanished";
