@@ -34,6 +34,9 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DMAGPIE_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target magpie_bench magpie
 	$(BENCH_DIR)/bin/magpie_bench $(BENCH_ARGS)
+	@# The largest level drawn by the software renderer on two threads, every frame finished.
+	SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 $(BENCH_DIR)/bin/magpie --data-dir "$$(mktemp -d)" \
+		--bench-render --level 5 --frames 300 --window 1280x720
 
 asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMAGPIE_SANITIZE=ON -DMAGPIE_WERROR=ON $(CMAKE_ARGS)

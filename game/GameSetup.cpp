@@ -8,6 +8,7 @@
 #include "game/GameAssetTypes.h"
 #include "game/GameplayScene.h"
 #include "game/deposit/DepositBehaviours.h"
+#include "game/hud/EnergyButtonHandler.h"
 #include "game/interaction/InteractionBehaviours.h"
 #include "game/inventory/InventorySetup.h"
 #include "game/items/LootBehaviours.h"
@@ -37,6 +38,8 @@ void RegisterGame(const GameOptions& options) {
     deposit::RegisterDepositBehaviours();
     MovementController::BindEventSources(&ChaseState::OnAnyEnemyChaseState,
                                          &Weapon::OnShootPriority);
+    // The beam takes the shoot priority the way the gun does.
+    EnergyButtonHandler::BindShootPriority(&Weapon::OnShootPriority);
     levels::GameplayScene::Register();
     screens::RegisterScreens();
     // The splash waits for the consent flow; the platform services end it.

@@ -3,9 +3,12 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ai/perception/PerceptionBehaviours.h"
 #include "game/combat/ObjectsPoolerSetup.h"
 #include "game/economy/EconomySetup.h"
 #include "game/hand/StretchHandRig.h"
+#include "game/hud/HudBuilder.h"
+#include "game/hud/UiManager.h"
 #include "game/interaction/InteractionBehaviours.h"
 #include "game/inventory/InventorySetup.h"
 #include "game/items/LootBehaviours.h"
@@ -51,6 +54,7 @@ void GameplayScene::Register() {
 
 void GameplayScene::Build(engine::Scene& /*scene*/) {
     SoundManager::CreateInstance();
+    ai::ApplySenseLayerTable();
     engine::ContentErrors errors;
     const auto files = ReadShippedLevels(errors);
     errors.LogAll();
@@ -70,22 +74,27 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     cameraObject->tag = "MainCamera";
     cameraObject->transform().SetLocalPosition(Vector3(0, 1.6f, 0));
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    game::interaction::AttachInteractor(*cameraObject);
+    auto* interactor = game::interaction::AttachInteractor(*cameraObject);
     auto* movement = game::player::BuildPlayerRig(*player, cameraObject->transform());
-    game::hand::AttachStretchHand(*player, cameraObject->transform());
+    const auto hand = game::hand::AttachStretchHand(*player, cameraObject->transform());
     game::player::AttachWeapon(*player, cameraObject->transform());
     engine::GameObject* controls = game::player::BuildPlayerControls(*movement);
     // The health bar and damage flash share the controls' canvas until the HUD has its own.
     game::player::AttachPlayerHealth(*player,
                                      static_cast<engine::RectTransform&>(controls->transform()));
+    // The HUD is built onto the controls' canvas; it reads the level target once the levels are.
+    game::hud::HudSetup hud;
+    hud.controlsCanvas = controls;
+    hud.movement = movement;
+    hud.interactor = interactor;
+    hud.hand = hand.launcher;
+    const game::hud::HudParts hudParts = game::hud::BuildHud(hud);
     // The HUD's fire button when it has one, else one of the controls' own.
-    GameObject* fireObject = GameObject::Find(game::player::kFireButtonName);
-    auto* fire = fireObject != nullptr ? fireObject->GetComponent<engine::OnScreenButton>() : nullptr;
+    engine::OnScreenButton* fire = hudParts.fire;
     if (fire == nullptr) fire = game::player::BuildFireButton(controls->transform());
     game::player::AttachFireButton(*fire);
     player->SetActive(false);
 
-    GameObject::Create("HUD");
 
     GameObject* levelsRoot = GameObject::Create("Levels");
     GameObject* managerObject = GameObject::Create("LevelManager");
@@ -101,6 +110,8 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
         info->levelTarget = data->levelFile ? data->levelFile->target : 0;
         manager->levels.push_back(std::move(info));
     }
+
+    hudParts.ui->LevelManager = manager;
 
     // The bag and its panel, and the loot scanner; they answer the hub before any loot starts.
     GameObject* lootCanvas = game::items::AddItemScannerToScene();

@@ -5,7 +5,7 @@
 # test helpers of the same name end up sharing the first one's vtable. Copies of one
 # definition have the same size; copies whose sizes differ come from different definitions.
 #
-# usage: odr_check.sh OBJECT_DIR...
+# usage: odr_check.sh OBJECT_FILE_OR_DIR...  (the binary's own objects: a folder may hold stale ones)
 set -eu
 NM=${NM:-nm}
 list=$(mktemp)

@@ -244,10 +244,16 @@ fs::path Resources::ContentRoot() {
         fs::path fromEnv = fs::absolute(env, ec);
         return ec ? fs::path(env) : fromEnv;
     }
+    // Asked once per resource lookup: the folder beside the binary, once found, is kept.
+    static fs::path besideBinary;
+    if (!besideBinary.empty()) return besideBinary;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         fs::path beside = exe.parent_path() / "content";
-        if (fs::is_directory(beside, ec)) return beside;
+        if (fs::is_directory(beside, ec)) {
+            besideBinary = beside;
+            return beside;
+        }
     }
     fs::path local = fs::absolute("content", ec);
     return ec ? fs::path("content") : local;
@@ -347,6 +353,9 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
             Log::Warning("Resources: sprite {} not found in {}", Quoted(path),
                          ContentRoot().string());
         }
+        // Misses are remembered too (until the folder changes or the cache is emptied): a
+        // catalogue can ask for the same missing icon on every row.
+        requests.spritesByRequest.emplace(std::move(requestKey), nullptr);
         return nullptr;
     }
     const fs::path* file = &*lookup.file;
@@ -370,6 +379,7 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     if (!sprite) {
         errors.LogAll(0, LogLevel::Warning);
         Log::Warning("Resources: sprite {} could not be loaded", Quoted(path));
+        state.spritesByRequest.emplace(std::move(requestKey), nullptr);
         return nullptr;
     }
     sprite->name = file->stem().string();

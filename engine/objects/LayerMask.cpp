@@ -4,8 +4,9 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, Layers::Count> kNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "Triggers", "Water", "UI", "Interactable", "Item",
-    "Enemy",   "Gun",           "PriceTag",       "Map",      "Player"};
+    "Default",  "TransparentFX", "Ignore Raycast", "Triggers",   "Water",
+    "UI",       "Interactable",  "Item",           "Enemy",      "Gun",
+    "PriceTag", "Map",           "Player",         "EnemySight", "EnemyHearing"};
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

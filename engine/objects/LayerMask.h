@@ -16,13 +16,15 @@ inline constexpr int IgnoreRaycast = 2;
 inline constexpr int Triggers = 3;
 inline constexpr int Water = 4;
 inline constexpr int UI = 5;
-inline constexpr int Interactable = 6;  // doors and drawers the interactor has handled
-inline constexpr int Item = 7;          // loose loot
-inline constexpr int Enemy = 8;         // live enemies; bullets hurt what is here
-inline constexpr int Gun = 9;           // loot held in the hand, drawn by the hand camera
-inline constexpr int PriceTag = 10;     // collectables' price labels
-inline constexpr int Map = 11;          // mini-map markers
-inline constexpr int Player = 12;       // the player's body: the hand's touches here make no noise
+inline constexpr int Interactable = 6;   // doors and drawers the interactor has handled
+inline constexpr int Item = 7;           // loose loot
+inline constexpr int Enemy = 8;          // live enemies; bullets hurt what is here
+inline constexpr int Gun = 9;            // loot held in the hand, drawn by the hand camera
+inline constexpr int PriceTag = 10;      // collectables' price labels
+inline constexpr int Map = 11;           // mini-map markers
+inline constexpr int Player = 12;        // the player's body: the hand's touches here make no noise
+inline constexpr int EnemySight = 13;    // enemies' detection volumes
+inline constexpr int EnemyHearing = 14;  // enemies' hearing volumes
 inline constexpr int Count = 32;
 }  // namespace Layers
 
@@ -38,6 +40,12 @@ public:
     }
     static constexpr LayerMask Everything() { return LayerMask(0xFFFFFFFFu); }
     static constexpr LayerMask Nothing() { return LayerMask(0); }
+    /// The layers trigger volumes live on ("Triggers" and the enemies' senses), which aim
+    /// rays look through.
+    static constexpr LayerMask TriggerVolumes() {
+        return LayerMask((1u << Layers::Triggers) | (1u << Layers::EnemySight) |
+                         (1u << Layers::EnemyHearing));
+    }
     static constexpr LayerMask Of(int layer) {
         return layer >= 0 && layer < Layers::Count ? LayerMask(1u << layer) : LayerMask(0);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -95,9 +96,22 @@ public:
     std::function<void(AsyncOperation&)> completed;
 };
 
+namespace detail {
+/// Routine frames come from per-size free lists: a component that starts a routine every
+/// few frames (enemy states, pickups) reuses the frame of one that ended, and a frame
+/// costs the heap only until the run reaches its peak of routines alive at once.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
+
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeRoutineFrame(frame, size);
+        }
+
         YieldKind kind = YieldKind::NextFrame;
         const YieldInstruction* instruction = nullptr;
         std::coroutine_handle<promise_type> nested;  // owned while the parent waits on it

@@ -3,8 +3,8 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/objects/GameObject.h"
-#include "engine/system/Log.h"
 #include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/system/Log.h"
 
 #include <cmath>
 
@@ -208,12 +208,12 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
 }
 
 Vector3 Rigidbody::position() const {
-    if (btRigidBody* body = BodyOf(proxy_)) return FromBt(body->getWorldTransform().getOrigin());
+    if (BodyOf(proxy_)) return detail::PhysicsWorld::PosePosition(*proxy_);
     return transform().position();
 }
 
 Quaternion Rigidbody::rotation() const {
-    if (btRigidBody* body = BodyOf(proxy_)) return FromBt(body->getWorldTransform().getRotation());
+    if (BodyOf(proxy_)) return detail::PhysicsWorld::PoseRotation(*proxy_);
     return transform().rotation();
 }
 

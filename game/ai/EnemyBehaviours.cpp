@@ -13,11 +13,14 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LayerMask.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/WayPoints.h"
 #include "game/ai/butler/ButlerEnemy.h"
 #include "game/ai/scout/ScoutEnemy.h"
+#include "game/ai/swarmer/SwarmerBulletDetection.h"
+#include "game/ai/swarmer/SwarmerEnemy.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/PrefabRegistry.h"
 #include "game/persistence/variables/Bool.h"
@@ -33,8 +36,6 @@ struct EnemyKind {
     const char* controller;       // content path of the animator controller
     Enemy* (*create)(engine::GameObject&);
 };
-
-Enemy* CreateBaseEnemy(engine::GameObject& object) { return object.AddComponent<Enemy>(); }
 
 // The butler's muzzle sits ahead of its body at hip height: shots are aimed from its feet at
 // the target's feet (raised a little), so a higher muzzle would send them over the player's
@@ -96,11 +97,47 @@ Enemy* CreateScout(engine::GameObject& object) {
     return scout;
 }
 
+// The swarmer carries loot at its chest, pops when it vanishes, and feels butler bullets
+// through a sensor volume around it.
+Enemy* CreateSwarmer(engine::GameObject& object) {
+    using engine::Vector3;
+    auto* swarmer = object.AddComponent<SwarmerEnemy>();
+    engine::Transform& body = object.transform();
+    engine::GameObject* hold = engine::GameObject::Create("ItemPoint", &body);
+    hold->transform().SetLocalPosition(Vector3(0.0f, 1.0f, 0.45f));
+    swarmer->itemPoint = &hold->transform();
+    engine::GameObject* pop = engine::GameObject::Create("PopParticle", &body);
+    auto* effect = pop->AddComponent<engine::ParticleSystem>();
+    effect->main.playOnAwake = false;
+    effect->main.duration = 0.3f;
+    effect->main.startLifetime = 0.5f;
+    effect->main.startSpeed = 3.0f;
+    effect->main.startSize = 0.15f;
+    effect->main.startColor = engine::Color(0.7f, 0.3f, 0.9f);
+    effect->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    effect->emission.rateOverTime = 0.0f;
+    effect->emission.bursts.push_back({0.0f, 30});
+    effect->shape.kind = engine::ParticleSystem::ShapeModule::Kind::Sphere;
+    swarmer->hideParticle = effect;
+    // Where the pop goes back to on every enable; it is detached when it plays.
+    engine::GameObject* anchor = engine::GameObject::Create("ParticleAnchor", &body);
+    anchor->transform().SetLocalPosition(Vector3(0.0f, 1.0f, 0.0f));
+    swarmer->ParticleTransform = &anchor->transform();
+    engine::GameObject* sensor = engine::GameObject::Create("BulletSensor", &body);
+    sensor->SetLayer(engine::Layers::Triggers);
+    auto* volume = sensor->AddComponent<engine::SphereCollider>(Vector3(0.0f, 1.0f, 0.0f), 1.5f);
+    volume->isTrigger = true;
+    volume->carve = false;
+    sensor->AddComponent<SwarmerBulletDetection>();
+    swarmer->chaseStateTime = engine::Vector2(4.0f, 7.0f);
+    return swarmer;
+}
+
 constexpr EnemyKind kKinds[] = {
     {"butler", EnemyType::ButlerEnemy, "ButlerCharacteristics", "anim/EnemyButler", &CreateButler},
     {"scout", EnemyType::ScoutEnemy, "ScoutCharacteristics", "anim/EnemyScout", &CreateScout},
     {"swarmer", EnemyType::SwarmerEnemy, "SwarmerCharacteristics", "anim/EnemySwarmer",
-     &CreateBaseEnemy},
+     &CreateSwarmer},
 };
 
 // Walls and doors block the view; the player and other enemies are what can be seen.

@@ -4,8 +4,8 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
-#include "engine/objects/GameObject.h"
 #include "engine/math/Ray.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/physics/Physics.h"
@@ -31,7 +31,7 @@ void SetPressed(const std::shared_ptr<BaseArchitecture::Variables::Bool>& flag, 
 StretchHandUI::StretchHandUI()
     : centerPoint(static_cast<float>(engine::Screen::width() / 2),
                   static_cast<float>(engine::Screen::height() / 2), 0.0f),
-      maskLayer(~engine::LayerMask::Of(engine::LayerMask::NameToLayer("Triggers"))) {}
+      maskLayer(~engine::LayerMask::TriggerVolumes()) {}
 
 void StretchHandUI::Awake() {
     if (!lineRenderer) lineRenderer = GetComponent<engine::LineRenderer>();

@@ -56,7 +56,7 @@ public:
     /// The screen centre, taken at creation.
     engine::Vector3 centerPoint;
     engine::Handle<HandCollisionHandler> handCollisionHandler;
-    /// Every layer but "Triggers".
+    /// Every layer but the trigger volumes' ("Triggers" and the enemies' senses).
     engine::LayerMask maskLayer;
 
     /// Launches, or drops the held item instead.

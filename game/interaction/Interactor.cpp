@@ -61,6 +61,7 @@ void Interactor::Update() {
             auto* component = dynamic_cast<engine::Component*>(collectable);
             if (component != nullptr && currentTarget.Get() != component) {
                 SetTarget(*collectable, *component);
+                if (!collectable->IsCollected()) InteractableButtonHandler(true);
             }
             if (!collectable->IsCollected()) {
                 InteractionSystemEvent::InvokeOnInteractCrossHair(true);
@@ -71,6 +72,7 @@ void Interactor::Update() {
             auto* component = dynamic_cast<engine::Component*>(interactable);
             if (component != nullptr && currentTarget.Get() != component) {
                 SetTarget(*interactable, *component);
+                InteractableButtonHandler(true);
             }
             InteractionSystemEvent::InvokeOnInteractCrossHair(true);
             return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/content/ScriptableObject.h"
+#include "game/core/IBagCapacity.h"
 
 namespace BaseArchitecture::Variables {
 class Int;
@@ -15,7 +16,7 @@ class Int;
 namespace game {
 
 /// Asset type "BagCapacityManager". Each item takes as much capacity as its price.
-class BagCapacityManager : public engine::ScriptableObject {
+class BagCapacityManager : public engine::ScriptableObject, public IBagCapacity {
 public:
     static constexpr const char* kTypeName = "BagCapacityManager";
 
@@ -29,8 +30,8 @@ public:
     void ResetCurrentCapacity() { CurrentBagCapacity = 0; }
     /// After a deposit the bag is empty again.
     void OnDeposit() { CurrentBagCapacity = 0; }
-    std::int32_t GetCurrentCapacity() const { return CurrentBagCapacity; }
-    std::int32_t GetTotalCapacity() const { return TotalBagCapacity; }
+    std::int32_t GetCurrentCapacity() const override { return CurrentBagCapacity; }
+    std::int32_t GetTotalCapacity() const override { return TotalBagCapacity; }
     /// Replaces the limit.
     void SetTotalCapacity(std::int32_t capacity) { TotalBagCapacity = capacity; }
     /// Adds to the limit (the bag power-up).

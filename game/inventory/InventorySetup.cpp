@@ -81,14 +81,21 @@ InventoryUI* MakeRowTemplate(RectTransform& content) {
     return ui;
 }
 
-GameObject* MakeBagPanel(engine::Transform& canvas, InventoryManager& manager) {
-    RectTransform* panel = Rect(kBagPackPanelName, canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                {0.0f, 40.0f}, {820.0f, 760.0f});
-    panel->gameObject().SetActive(false);
-    panel->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.05f, 0.08f, 0.85f};
-    engine::Text* title = Label("Title", *panel, {410.0f, 330.0f}, {760.0f, 80.0f}, 48,
-                                engine::TextAnchor::MiddleCenter);
-    title->SetText("BAG");
+// The rows go into `existing` when the HUD brought its own panel; else into a panel of our own.
+GameObject* MakeBagPanel(engine::Transform& canvas, InventoryManager& manager,
+                         GameObject* existing) {
+    RectTransform* panel = existing != nullptr
+                               ? dynamic_cast<RectTransform*>(&existing->transform())
+                               : nullptr;
+    if (panel == nullptr) {
+        panel = Rect(kBagPackPanelName, canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f},
+                     {820.0f, 760.0f});
+        panel->gameObject().SetActive(false);
+        panel->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.05f, 0.08f, 0.85f};
+        engine::Text* title = Label("Title", *panel, {410.0f, 330.0f}, {760.0f, 80.0f}, 48,
+                                    engine::TextAnchor::MiddleCenter);
+        title->SetText("BAG");
+    }
     RectTransform* content = Rect("Content", *panel, {0.5f, 1.0f}, {0.5f, 1.0f},
                                   {0.0f, -110.0f}, {760.0f, 600.0f});
     content->SetPivot({0.5f, 1.0f});
@@ -114,7 +121,8 @@ std::shared_ptr<InventoryItemData> GetInventoryItemData() {
     return FindOrCreate<InventoryItemData>("InventoryItemData");
 }
 
-InventoryManager* AddInventoryToScene(LevelManager& levels, engine::Transform& canvas) {
+InventoryManager* AddInventoryToScene(LevelManager& levels, engine::Transform& canvas,
+                                      engine::GameObject* bagPanel) {
     using BaseArchitecture::Variables::Bool;
     GameObject* object = GameObject::Create(kInventoryManagerName);
     object->SetActive(false);
@@ -126,7 +134,7 @@ InventoryManager* AddInventoryToScene(LevelManager& levels, engine::Transform& c
     manager->IsBagPackPowerUp = FindAsset<Bool>("IsBagPackPowerUp");
     manager->TotalBagCapacity = kTotalBagCapacity;
     manager->CurrencyManager = economy::GetCurrencyManager();
-    manager->BagPackPanel = MakeBagPanel(canvas, *manager);
+    manager->BagPackPanel = MakeBagPanel(canvas, *manager, bagPanel);
     object->SetActive(true);
     return manager;
 }

@@ -33,8 +33,10 @@ std::shared_ptr<BagCapacityManager> GetBagCapacityManager();
 /// The asset "InventoryItemData" over the catalogue asset, made on first use when missing.
 std::shared_ptr<InventoryItemData> GetInventoryItemData();
 
-/// The inventory manager (reading targets from `levels`) and its bag panel, hidden under
-/// `canvas`. Call while building the Gameplay scene, before the game manager is activated.
-InventoryManager* AddInventoryToScene(LevelManager& levels, engine::Transform& canvas);
+/// The inventory manager (reading targets from `levels`) and its bag panel: the rows are built
+/// into `bagPanel` when the HUD has one, else into a hidden panel of its own under `canvas`.
+/// Call while building the Gameplay scene, before the game manager is activated.
+InventoryManager* AddInventoryToScene(LevelManager& levels, engine::Transform& canvas,
+                                      engine::GameObject* bagPanel = nullptr);
 
 }  // namespace game::inventory

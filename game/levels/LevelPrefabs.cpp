@@ -191,7 +191,8 @@ GameObject* BuildDepositMachine(const LevelPlacement& p, Transform& parent) {
 }
 
 // Enemies: a kinematic capsule body tagged "Ai" on the Enemy layer, with the detection
-// trigger (a box reaching ahead) and the hearing trigger (a sphere) as children.
+// trigger (a box reaching ahead) and the hearing trigger (a sphere) as children, each on its
+// sense's layer (see ai::ApplySenseLayerTable).
 GameObject* BuildEnemy(const LevelPlacement& p, Transform& parent, const char* name,
                        const Color& color) {
     GameObject* go = Place(NameOf(p, name), parent, p);
@@ -210,13 +211,13 @@ GameObject* BuildEnemy(const LevelPlacement& p, Transform& parent, const char* n
     model->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule, ColorOr(p, color));
 
     GameObject* detection = GameObject::Create("Detection", &go->transform());
-    detection->SetLayer(engine::Layers::Triggers);
+    detection->SetLayer(engine::Layers::EnemySight);
     auto* sight = detection->AddComponent<engine::BoxCollider>(Vector3(0, 1.0f, 4.0f),
                                                                Vector3(5.0f, 2.0f, 8.0f));
     sight->isTrigger = true;
     sight->carve = false;
     GameObject* hearing = GameObject::Create("Hearing", &go->transform());
-    hearing->SetLayer(engine::Layers::Triggers);
+    hearing->SetLayer(engine::Layers::EnemyHearing);
     auto* ears = hearing->AddComponent<engine::SphereCollider>(Vector3(0, 1.0f, 0), 3.0f);
     ears->isTrigger = true;
     ears->carve = false;

@@ -353,14 +353,19 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
         }
     };
     btCollisionShape* shape = emptyShape_.get();
-    // A single child goes in bare (its offset built into the shape when off-centre): every
-    // new pair with a compound makes Bullet allocate its per-pair child tables, which a
-    // moving enemy does at every step; Bullet's continuous collision also only sweeps
-    // convex shapes.
+    b.shapeOffset = Vector3::zero;
+    // A single child goes in bare: every new pair with a compound makes Bullet allocate its
+    // per-pair child tables, which a moving enemy does at every step; Bullet's continuous
+    // collision also only sweeps convex shapes. Off-centre, a kinematic body's pose moves to
+    // the child's centre, so Bullet's own sphere, capsule and box tests apply; a dynamic
+    // body keeps its centre of mass and gets the offset built into a hull instead.
     if (b.children.size() == 1) {
         ColliderProxy& only = *b.children.front();
         if (only.geometry.localCenter == Vector3::zero) {
             shape = only.geometry.shape.get();
+        } else if (rb.isKinematic_) {
+            shape = only.geometry.shape.get();
+            b.shapeOffset = only.geometry.localCenter;
         } else if ((b.offsetShape =
                         MakeOffsetShape(*only.geometry.shape, only.geometry.localCenter))) {
             shape = b.offsetShape.get();
@@ -389,10 +394,9 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
     info.m_friction = 0.6f;
     b.body = std::make_unique<btRigidBody>(info);
 
-    btTransform pose;
     b.moved = rb.hasMovePosition_ || rb.hasMoveRotation_;
-    pose.setOrigin(ToBt(rb.hasMovePosition_ ? rb.movePosition_ : t.position()));
-    pose.setRotation(ToBt(rb.hasMoveRotation_ ? rb.moveRotation_ : t.rotation()));
+    const btTransform pose = BulletPose(b, rb.hasMovePosition_ ? rb.movePosition_ : t.position(),
+                                        rb.hasMoveRotation_ ? rb.moveRotation_ : t.rotation());
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
@@ -469,15 +473,36 @@ void PhysicsWorld::SyncColliderPose(ColliderProxy& p, bool force) {
     if (!force) world_->updateSingleAabb(p.object.get());
 }
 
+btTransform PhysicsWorld::BulletPose(BodyProxy& b, const Vector3& position,
+                                     const Quaternion& rotation) {
+    b.position = position;
+    b.rotation = rotation;
+    btTransform pose;
+    pose.setRotation(ToBt(rotation));
+    pose.setOrigin(
+        ToBt(b.shapeOffset == Vector3::zero ? position : position + rotation * b.shapeOffset));
+    return pose;
+}
+
+Vector3 PhysicsWorld::PosePosition(const BodyProxy& b) {
+    if (b.shapeOffset != Vector3::zero || !b.body) return b.position;
+    return FromBt(b.body->getWorldTransform().getOrigin());
+}
+
+Quaternion PhysicsWorld::PoseRotation(const BodyProxy& b) {
+    if (b.shapeOffset != Vector3::zero || !b.body) return b.rotation;
+    return FromBt(b.body->getWorldTransform().getRotation());
+}
+
 void PhysicsWorld::SyncBodyPose(BodyProxy& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     Transform& t = rb.transform();
     const std::uint64_t v = t.WorldVersion();
     if (rb.hasMovePosition_ || rb.hasMoveRotation_) {
-        btTransform pose = body.getWorldTransform();
-        if (rb.hasMovePosition_) pose.setOrigin(ToBt(rb.movePosition_));
-        if (rb.hasMoveRotation_) pose.setRotation(ToBt(rb.moveRotation_));
+        const btTransform pose =
+            BulletPose(b, rb.hasMovePosition_ ? rb.movePosition_ : PosePosition(b),
+                       rb.hasMoveRotation_ ? rb.moveRotation_ : PoseRotation(b));
         rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
         b.moved = true;
         // A kinematic body keeps its interpolation pose so Bullet derives the sweep
@@ -487,9 +512,7 @@ void PhysicsWorld::SyncBodyPose(BodyProxy& b) {
         body.activate(true);
         world_->updateSingleAabb(&body);
     } else if (v != b.syncedVersion) {
-        btTransform pose;
-        pose.setOrigin(ToBt(t.position()));
-        pose.setRotation(ToBt(t.rotation()));
+        const btTransform pose = BulletPose(b, t.position(), t.rotation());
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         body.activate(true);
@@ -509,6 +532,11 @@ void PhysicsWorld::SyncBodyPose(BodyProxy& b) {
     rb.pendingForce_ = rb.pendingTorque_ = Vector3::zero;
     b.earlierVelocity = b.preStepVelocity;
     b.preStepVelocity = FromBt(body.getLinearVelocity());
+    if (b.shapeOffset != Vector3::zero) {
+        // Bullet's velocity is the child centre's; the body's is its transform origin's.
+        b.preStepVelocity -=
+            Vector3::Cross(FromBt(body.getAngularVelocity()), b.rotation * b.shapeOffset);
+    }
 }
 
 void PhysicsWorld::Sync(bool poses) {
@@ -567,9 +595,8 @@ void PhysicsWorld::Step(float dt) {
         b.moved = false;
         if (!write) continue;
         Transform& t = b.rb->transform();
-        const btTransform& pose = b.body->getWorldTransform();
-        const Vector3 pos = FromBt(pose.getOrigin());
-        const Quaternion rot = FromBt(pose.getRotation());
+        const Vector3 pos = PosePosition(b);
+        const Quaternion rot = PoseRotation(b);
         if (pos != t.position() || rot != t.rotation()) t.SetPositionAndRotation(pos, rot);
         b.syncedVersion = t.WorldVersion();
     }

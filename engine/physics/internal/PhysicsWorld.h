@@ -4,6 +4,7 @@
 // ContactTracker's. Includes Bullet headers, so nothing outside engine/physics may include it.
 #pragma once
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/objects/Object.h"
 #include "engine/physics/internal/BulletMath.h"
@@ -59,8 +60,14 @@ struct BodyProxy {
     std::uint32_t serial = 0;
     std::size_t index = 0;
     std::unique_ptr<btCompoundShape> compound;
-    /// A lone off-centre child with its offset built in (see RebuildBody), instead of a compound.
+    /// A dynamic body's lone off-centre child with its offset built in (see RebuildBody).
     std::unique_ptr<btConvexInternalShape> offsetShape;
+    /// A kinematic body's lone off-centre child goes in as its own shape, with Bullet's pose
+    /// of the body at the child's centre: this offset, in the body's frame. Bullet never
+    /// moves a kinematic body itself, so the transform-side pose is kept beside it, exact.
+    Vector3 shapeOffset{0, 0, 0};
+    Vector3 position{0, 0, 0};
+    Quaternion rotation;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderProxy*> children;  // compound child i is children[i]
     ObjectTag tag;
@@ -105,6 +112,9 @@ public:
     void Step(float dt);
     /// Forgets ignore-collision entries that name this collider (it is being destroyed).
     void ForgetCollider(const Collider& c) { filter_.Forget(CollisionFilter::IgnoreIdOf(c)); }
+    /// Where the body's transform is in the simulation.
+    static Vector3 PosePosition(const BodyProxy& b);
+    static Quaternion PoseRotation(const BodyProxy& b);
     /// The collider's registration serial, or 0 when it is not in the world.
     static std::uint32_t SerialOf(const Collider& c);
     /// The pre-step velocity of whatever moves the collider.
@@ -141,6 +151,9 @@ private:
     void DetachFromBody(ColliderProxy& p);
     void SyncColliderPose(ColliderProxy& p, bool force);
     void SyncBodyPose(BodyProxy& b);
+    /// Bullet's pose of the body for this transform pose (remembered as the body's pose).
+    static btTransform BulletPose(BodyProxy& b, const Vector3& position,
+                                  const Quaternion& rotation);
     Rigidbody* FindAttachedBody(const Collider& c) const;
     void KeepSleepersInDynamicSet();
 

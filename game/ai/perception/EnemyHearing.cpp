@@ -86,6 +86,8 @@ void EnemyHearing::OnTriggerEnter(engine::Collider& other) {
     if (!IsHeardTag(other.tag())) return;
     Enemy* owner = ResolveEnemy();
     if (owner == nullptr || owner->IsInState<StunState>()) return;
+    // What the enemy carries (a swarmer's stolen loot) is no noise to it.
+    if (other.transform().IsChildOf(owner->transform())) return;
     CheckDistance(other);
     // Earlier routines go on: several sources can be followed at once.
     hearingRoutine =

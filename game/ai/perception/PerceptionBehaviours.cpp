@@ -4,6 +4,8 @@
 
 #include "engine/content/Assets.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "game/ai/butler/ButlerHearing.h"
 #include "game/ai/perception/EnemyHearing.h"
 #include "game/ai/perception/MeleeAttackWeapon.h"
@@ -77,6 +79,18 @@ void AddPerception(const PerceptionKind& kind, engine::GameObject& object) {
 }
 
 }  // namespace
+
+void ApplySenseLayerTable() {
+    using engine::Layers::EnemyHearing;
+    using engine::Layers::EnemySight;
+    for (int layer = 0; layer < engine::Layers::Count; ++layer) {
+        const bool sightReads =
+            layer == engine::Layers::Player || layer == engine::Layers::Triggers;
+        engine::Physics::IgnoreLayerCollision(EnemySight, layer, !sightReads);
+    }
+    engine::Physics::IgnoreLayerCollision(EnemyHearing, engine::Layers::Default);
+    engine::Physics::IgnoreLayerCollision(EnemyHearing, EnemyHearing);
+}
 
 void RegisterPerceptionBehaviours() {
     for (const PerceptionKind& kind : kKinds) {

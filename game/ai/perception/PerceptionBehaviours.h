@@ -12,4 +12,11 @@ namespace game::ai {
 /// left alone.
 void RegisterPerceptionBehaviours();
 
+/// The layer table's rows for the enemies' senses, so pairs no handler reads never reach the
+/// narrow phase. Detection reads only the "Player"-tagged body, hearing the "Player", "Object",
+/// "Bullet" and "Ai" tags; the hand on "Triggers" reads whatever it touches, senses included.
+/// So sight meets only the Player and Triggers layers, and hearing every layer but Default
+/// (walls, floors and furniture carry none of its tags) and the two sense layers.
+void ApplySenseLayerTable();
+
 }  // namespace game::ai

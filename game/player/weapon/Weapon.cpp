@@ -91,7 +91,7 @@ engine::Vector3 Weapon::GetCrosshairTarget() {
     engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) return transform().position() + transform().forward() * kAimRange;
     const engine::Ray ray = camera->ViewportPointToRay(engine::Vector3(0.5f, 0.5f, 0.0f));
-    const engine::LayerMask mask = ~engine::LayerMask::Of(engine::Layers::Triggers);
+    const engine::LayerMask mask = ~engine::LayerMask::TriggerVolumes();
     engine::Physics::RaycastAll(ray.origin, ray.direction, aimHits_, kAimRange, mask);
     for (const engine::RaycastHit& hit : aimHits_) {
         // The camera sits inside the player's body; the player does not aim at himself.

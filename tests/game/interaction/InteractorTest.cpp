@@ -194,9 +194,37 @@ TEST_F(InteractorTest, LookingFromOneTargetToAnotherExitsTheFirstBeforeEnteringT
     Look(45);
     world.Step();
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"hover:exit Left", "button:off",
-                                                       "hover:enter Right", "crosshair:on"}));
+                                                       "hover:enter Right", "button:on",
+                                                       "crosshair:on"}));
     EXPECT_EQ(dynamic_cast<engine::Component*>(interactor->CurrentTarget())->gameObject().name,
               "Right");
+}
+
+TEST_F(InteractorTest, TheInteractButtonShowsOnceForEachNewTargetThatCanBeUsed) {
+    struct Case {
+        const char* name;
+        int kind;  // 0 furniture, 1 loot, 2 loot already collected
+        std::vector<std::string> buttons;
+    };
+    const Case cases[] = {
+        {"furniture", 0, {"button:on"}},
+        {"loot", 1, {"button:on"}},
+        {"collected loot", 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* target = c.kind == 0 ? &Interactable("Target", {0, 0, 3})->gameObject()
+                                         : &Collectable("Target", {0, 0, 3}, c.kind == 2)->gameObject();
+        Look(180);
+        Interactor* interactor = AddInteractor();
+        journal.Clear();
+        Look(0);
+        world.Step(3);  // resting on the same target raises it once
+        EXPECT_EQ(journal.With("button:"), c.buttons);
+        engine::Object::Destroy(interactor);
+        engine::Object::Destroy(target);
+        world.Step();
+    }
 }
 
 TEST_F(InteractorTest, StartHidesTheInteractButton) {

@@ -18,8 +18,12 @@
 #include "game/ai/perception/PerceptionBehaviours.h"
 #include "game/ai/respawn/RespawnBehaviours.h"
 #include "game/ai/states/ChaseState.h"
+#include "game/deposit/DepositBehaviours.h"
 #include "game/interaction/InteractionBehaviours.h"
+#include "game/inventory/InventorySetup.h"
+#include "game/items/LootBehaviours.h"
 #include "game/GameplayScene.h"
+#include "game/hud/HudBuilder.h"
 #include "game/levels/PrefabRegistry.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/player/LookArea.h"
@@ -43,12 +47,15 @@ protected:
         LookArea::ResetData();
         engine::Resources::SetContentRoot({});
         ai::RegisterEnemyAssetTypes();
+        inventory::RegisterInventoryAssetTypes();
         engine::Assets::LoadContent();
         levels::PrefabRegistry::ClearBehaviours();
         ai::RegisterEnemyBehaviours();
         ai::RegisterPerceptionBehaviours();
         ai::RegisterRespawnBehaviours();
         interaction::RegisterInteractionBehaviours();
+        items::RegisterLootBehaviours();
+        deposit::RegisterDepositBehaviours();
         BindPlayerEvents();
         levels::GameplayScene::Register();
     }
@@ -74,6 +81,9 @@ protected:
         PreferenceHandler::SetLevelNumber(level);
         engine::SceneManager::LoadScene(levels::GameplayScene::Name);
         world.Step(10);
+        // The level opens on the power-ups screen; its play button starts the run.
+        Tap(hud::kPlayButtonName);
+        world.Step();
         player = engine::GameObject::FindWithTag("Player");
         ASSERT_NE(player, nullptr);
         health = player->GetComponent<PlayerHealth>();

@@ -1,0 +1,206 @@
+// Shapes are signed distances in a unit square (y up); a pixel's coverage comes from its
+// distance to the edge, which gives smooth edges at any icon size without supersampling.
+#include "game/hud/HudIcons.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace game::hud {
+
+namespace {
+
+using engine::Vector2;
+
+constexpr int kIconPixels = 128;
+
+enum class Kind { Circle, Ring, Stroke, Box, Triangle, Lens };
+
+struct Shape {
+    Kind kind;
+    Vector2 a;
+    Vector2 b{};
+    Vector2 c{};
+    float r = 0.0f;  // radius, or a box's corner rounding
+    float w = 0.0f;  // stroke or ring width
+    bool cut = false;
+};
+
+Shape Circle(Vector2 c, float r) { return {Kind::Circle, c, {}, {}, r}; }
+Shape Ring(Vector2 c, float r, float w) { return {Kind::Ring, c, {}, {}, r, w}; }
+Shape Stroke(Vector2 a, Vector2 b, float w) { return {Kind::Stroke, a, b, {}, 0.0f, w}; }
+/// Centre, half size, corner rounding.
+Shape Box(Vector2 c, Vector2 half, float round) { return {Kind::Box, c, half, {}, round}; }
+Shape Triangle(Vector2 a, Vector2 b, Vector2 c) { return {Kind::Triangle, a, b, c}; }
+/// The overlap of two discs of radius r: an eye's outline.
+Shape Lens(Vector2 c1, Vector2 c2, float r) { return {Kind::Lens, c1, c2, {}, r}; }
+Shape Cut(Shape s) {
+    s.cut = true;
+    return s;
+}
+
+float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+
+float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 ab = b - a;
+    const float len2 = Dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return Length(p - (a + ab * t));
+}
+
+float TriangleDistance(Vector2 p, const Shape& s) {
+    const std::array<Vector2, 3> v{s.a, s.b, s.c};
+    const float cross = (s.b.x - s.a.x) * (s.c.y - s.a.y) - (s.b.y - s.a.y) * (s.c.x - s.a.x);
+    const float sign = cross >= 0.0f ? 1.0f : -1.0f;
+    float d = -1e9f;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Vector2 e = v[(i + 1) % 3] - v[i];
+        const float len = Length(e);
+        if (len <= 0.0f) continue;
+        // Outward normal for a counter-clockwise triangle.
+        const Vector2 n{e.y * sign / len, -e.x * sign / len};
+        d = std::max(d, Dot(p - v[i], n));
+    }
+    return d;
+}
+
+float Distance(Vector2 p, const Shape& s) {
+    switch (s.kind) {
+        case Kind::Circle:
+            return Length(p - s.a) - s.r;
+        case Kind::Ring:
+            return std::fabs(Length(p - s.a) - s.r) - s.w * 0.5f;
+        case Kind::Stroke:
+            return SegmentDistance(p, s.a, s.b) - s.w * 0.5f;
+        case Kind::Box: {
+            const Vector2 q{std::fabs(p.x - s.a.x) - s.b.x + s.r,
+                            std::fabs(p.y - s.a.y) - s.b.y + s.r};
+            const Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+            return Length(outside) + std::min(std::max(q.x, q.y), 0.0f) - s.r;
+        }
+        case Kind::Triangle:
+            return TriangleDistance(p, s);
+        case Kind::Lens:
+            return std::max(Length(p - s.a) - s.r, Length(p - s.b) - s.r);
+    }
+    return 1.0f;
+}
+
+std::vector<Shape> ShapesOf(HudIcon icon) {
+    switch (icon) {
+        case HudIcon::Disc:
+            return {Circle({0.5f, 0.5f}, 0.48f)};
+        case HudIcon::Ring:
+            return {Ring({0.5f, 0.5f}, 0.43f, 0.1f)};
+        case HudIcon::Jump:
+            return {Stroke({0.5f, 0.3f}, {0.5f, 0.66f}, 0.13f),
+                    Triangle({0.26f, 0.6f}, {0.74f, 0.6f}, {0.5f, 0.88f}),
+                    Stroke({0.24f, 0.16f}, {0.76f, 0.16f}, 0.09f)};
+        case HudIcon::Sprint:
+            return {Stroke({0.2f, 0.76f}, {0.44f, 0.5f}, 0.12f),
+                    Stroke({0.44f, 0.5f}, {0.2f, 0.24f}, 0.12f),
+                    Stroke({0.5f, 0.76f}, {0.74f, 0.5f}, 0.12f),
+                    Stroke({0.74f, 0.5f}, {0.5f, 0.24f}, 0.12f)};
+        case HudIcon::Crouch:
+            // A head sinking over a chevron onto the floor.
+            return {Circle({0.5f, 0.84f}, 0.1f), Stroke({0.26f, 0.6f}, {0.5f, 0.38f}, 0.11f),
+                    Stroke({0.5f, 0.38f}, {0.74f, 0.6f}, 0.11f),
+                    Stroke({0.2f, 0.16f}, {0.8f, 0.16f}, 0.09f)};
+        case HudIcon::Interact:
+            // A finger tapping: fist, raised index finger, the tap's ring at its tip.
+            return {Box({0.54f, 0.26f}, {0.2f, 0.16f}, 0.07f),
+                    Stroke({0.42f, 0.36f}, {0.42f, 0.7f}, 0.11f),
+                    Ring({0.42f, 0.76f}, 0.17f, 0.05f),
+                    Cut(Box({0.42f, 0.54f}, {0.2f, 0.14f}, 0.0f)),
+                    Stroke({0.42f, 0.36f}, {0.42f, 0.7f}, 0.11f),
+                    Box({0.54f, 0.26f}, {0.2f, 0.16f}, 0.07f)};
+        case HudIcon::Hand:
+            return {Box({0.52f, 0.36f}, {0.21f, 0.18f}, 0.08f),
+                    Stroke({0.36f, 0.48f}, {0.36f, 0.78f}, 0.1f),
+                    Stroke({0.48f, 0.5f}, {0.48f, 0.86f}, 0.1f),
+                    Stroke({0.6f, 0.5f}, {0.6f, 0.83f}, 0.1f),
+                    Stroke({0.71f, 0.46f}, {0.71f, 0.72f}, 0.1f),
+                    Stroke({0.33f, 0.32f}, {0.17f, 0.54f}, 0.1f)};
+        case HudIcon::Beam:
+            return {Triangle({0.6f, 0.94f}, {0.24f, 0.44f}, {0.54f, 0.46f}),
+                    Triangle({0.46f, 0.54f}, {0.76f, 0.56f}, {0.4f, 0.06f}),
+                    Box({0.5f, 0.5f}, {0.12f, 0.06f}, 0.0f)};
+        case HudIcon::Fire:
+            return {Ring({0.5f, 0.5f}, 0.3f, 0.08f), Circle({0.5f, 0.5f}, 0.08f),
+                    Stroke({0.5f, 0.04f}, {0.5f, 0.3f}, 0.08f),
+                    Stroke({0.5f, 0.7f}, {0.5f, 0.96f}, 0.08f),
+                    Stroke({0.04f, 0.5f}, {0.3f, 0.5f}, 0.08f),
+                    Stroke({0.7f, 0.5f}, {0.96f, 0.5f}, 0.08f)};
+        case HudIcon::BagClosed:
+            return {Ring({0.5f, 0.68f}, 0.15f, 0.08f), Box({0.5f, 0.38f}, {0.32f, 0.28f}, 0.1f),
+                    Cut(Stroke({0.26f, 0.5f}, {0.74f, 0.5f}, 0.05f)),
+                    Cut(Box({0.5f, 0.42f}, {0.06f, 0.07f}, 0.02f))};
+        case HudIcon::BagOpen:
+            return {Ring({0.5f, 0.62f}, 0.2f, 0.08f), Box({0.5f, 0.34f}, {0.36f, 0.26f}, 0.08f),
+                    Cut(Box({0.5f, 0.58f}, {0.28f, 0.06f}, 0.03f)), Circle({0.4f, 0.8f}, 0.1f),
+                    Circle({0.62f, 0.86f}, 0.08f)};
+        case HudIcon::Deposit:
+            return {Stroke({0.5f, 0.92f}, {0.5f, 0.52f}, 0.13f),
+                    Triangle({0.26f, 0.58f}, {0.74f, 0.58f}, {0.5f, 0.3f}),
+                    Stroke({0.14f, 0.34f}, {0.14f, 0.12f}, 0.09f),
+                    Stroke({0.14f, 0.12f}, {0.86f, 0.12f}, 0.09f),
+                    Stroke({0.86f, 0.12f}, {0.86f, 0.34f}, 0.09f)};
+        case HudIcon::Pause:
+            return {Box({0.35f, 0.5f}, {0.09f, 0.3f}, 0.03f), Box({0.65f, 0.5f}, {0.09f, 0.3f}, 0.03f)};
+        case HudIcon::Look:
+            return {Lens({0.5f, 0.9f}, {0.5f, 0.1f}, 0.58f), Cut(Circle({0.5f, 0.5f}, 0.17f)),
+                    Circle({0.5f, 0.5f}, 0.1f)};
+        case HudIcon::Player:
+            return {Triangle({0.5f, 0.95f}, {0.18f, 0.08f}, {0.82f, 0.08f}),
+                    Cut(Triangle({0.5f, 0.36f}, {0.2f, -0.02f}, {0.8f, -0.02f}))};
+    }
+    return {};
+}
+
+std::shared_ptr<const engine::Sprite> Paint(HudIcon icon) {
+    const std::vector<Shape> shapes = ShapesOf(icon);
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = HudIconName(icon);
+    sprite->width = sprite->height = kIconPixels;
+    sprite->pivot = {kIconPixels * 0.5f, kIconPixels * 0.5f};
+    sprite->rgba.assign(static_cast<std::size_t>(kIconPixels) * kIconPixels * 4, 255);
+    constexpr float kPixel = 1.0f / kIconPixels;
+    for (int row = 0; row < kIconPixels; ++row) {
+        for (int col = 0; col < kIconPixels; ++col) {
+            // Rows run top first; shapes are drawn with y up.
+            const Vector2 p{(static_cast<float>(col) + 0.5f) * kPixel,
+                            1.0f - (static_cast<float>(row) + 0.5f) * kPixel};
+            float coverage = 0.0f;
+            for (const Shape& s : shapes) {
+                const float c = std::clamp(0.5f - Distance(p, s) / kPixel, 0.0f, 1.0f);
+                coverage = s.cut ? std::min(coverage, 1.0f - c) : std::max(coverage, c);
+            }
+            sprite->rgba[(static_cast<std::size_t>(row) * kIconPixels + col) * 4 + 3] =
+                static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+        }
+    }
+    return sprite;
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Sprite> GetHudIcon(HudIcon icon) {
+    static std::array<std::shared_ptr<const engine::Sprite>, kHudIconCount> painted;
+    auto& slot = painted[static_cast<std::size_t>(icon)];
+    if (!slot) slot = Paint(icon);
+    return slot;
+}
+
+const char* HudIconName(HudIcon icon) {
+    static constexpr std::array<const char*, kHudIconCount> kNames{
+        "Disc",  "Ring",      "Jump",    "Sprint",  "Crouch", "Interact", "Hand",  "Beam",
+        "Fire",  "BagClosed", "BagOpen", "Deposit", "Pause",  "Look",     "Player"};
+    return kNames[static_cast<std::size_t>(icon)];
+}
+
+}  // namespace game::hud
