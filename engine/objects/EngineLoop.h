@@ -24,9 +24,9 @@
 // pass runs (started or resumed by it) waits for the next run of the pass; waits of step 7
 // never end in the frame they began.
 //
-// Exceptions: a throw of any type out of a component's hook, a physics message or a scene's
-// builder is logged with the object and the frame goes on; routines and named delayed calls
-// catch std::exception, log it and end (a routine) or go on (a call).
+// Exceptions: a throw out of a component's hook (or a scene's builder) of any type is logged
+// with the object and the frame goes on; routines and named delayed calls catch
+// std::exception, log it and end (a routine) or go on (a call).
 #pragma once
 
 #include "engine/objects/Clock.h"
