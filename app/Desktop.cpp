@@ -8,9 +8,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -153,18 +155,54 @@ struct FrameTimes {
     }
 };
 
+// Screenshots are written as PNG: a name that says otherwise would mislead whoever opens it.
+CLI::Validator PngFileName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::string extension = std::filesystem::path(text).extension().string();
+            for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (extension == ".png") return {};
+            return "screenshots are written as PNG: give a file name ending in .png, not '" +
+                   text + "'";
+        },
+        "FILE.png", "png file name");
+}
+
+// A whole number naming one of the shipped levels; anything else is refused with the range.
+CLI::Validator ShippedLevelNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const int last = game::levels::GameplayScene::LevelCount - 1;
+            int level = -1;
+            std::size_t used = 0;
+            try {
+                level = std::stoi(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == text.size() && used > 0 && level >= 0 && level <= last) return {};
+            return fmt::format("there are {} levels: give a number from 0 (the tutorial) to {}, "
+                               "not '{}'",
+                               last + 1, last, text);
+        },
+        "LEVEL", "shipped level");
+}
+
 }  // namespace
 
 void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_option("--window", o.window, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshot,
-                   "Render --frames frames (default 60), save the last as this PNG and exit");
+                   "Render --frames frames (default 60), save the last as this PNG (a .png file) and exit")
+        ->check(PngFileName());
     cli.add_flag(
         "--viewer", o.viewer,
         "Level viewer: free-fly camera (W/A/S/D, Q/E, drag to turn), F1 debug drawing, F2 roofs");
-    cli.add_option("--level", o.level, "Level to open (0 is the tutorial)")
-        ->check(CLI::Range(0, 99));
+    cli.add_option("--level", o.level,
+                   fmt::format("Level to open: 0 (the tutorial) to {}",
+                               game::levels::GameplayScene::LevelCount - 1))
+        ->check(ShippedLevelNumber());
     cli.add_flag(
         "--bench-render", o.benchRender,
         "Render --frames frames (default 300) without vsync and print fps and frame times");
@@ -322,7 +360,8 @@ void DesktopRun::AddViewerCamera() {
     camera->farClipPlane = 500.0f;
     go->AddComponent<engine::FreeFlyCamera>();
     viewerCamera_ = engine::Handle<engine::Camera>(camera);
-    renderer_.debugDraw = true;
+    // The viewer looks at the level, not at the player's HUD; F1 adds the colliders.
+    renderer_.drawUi = false;
 }
 
 void DesktopRun::AddBenchCamera() {

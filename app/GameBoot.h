@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace app {
@@ -14,6 +15,12 @@ struct BootOptions {
     bool headless = false;
 };
 
+/// Why `root` cannot be the game's content folder (missing, or without levels/, assets/ and
+/// MetaData/), or empty when it can.
+std::string ContentFolderProblem(const std::filesystem::path& root);
+
+/// Throws std::runtime_error, before anything is registered, when the content folder in use
+/// is not one (see ContentFolderProblem).
 void BootGame(const BootOptions& options);
 /// Quits the application (saving preferences), tears the engine down, releases assets.
 void ShutdownGame();

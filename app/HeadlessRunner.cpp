@@ -19,11 +19,15 @@ void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& o) {
     cli.add_flag("--headless", o.headless, "Run without a window on a virtual clock");
     cli.add_option("--frames", o.frames, "Frames to run headless")->check(CLI::Range(1, 100000000));
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
-    cli.add_option("--scene", o.scene, "Scene to load first");
+    cli.add_option("--scene", o.scene,
+                   "Scene to load first: Splash (the default, where the game starts), MainMenu, "
+                   "Gameplay, or Sandbox (an engine test scene)");
     cli.add_option("--dt", o.dt, "Seconds of virtual time per headless frame")
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_flag("--offline", o.offline, "Behave as if there were no internet connection");
-    cli.add_option("--content", o.contentDir, "Folder holding the game's content/");
+    cli.add_option("--content", o.contentDir,
+                   "The content folder itself (the one holding levels/, assets/ and MetaData/); "
+                   "default: the content/ folder next to the binary");
 }
 
 int RunHeadless(const HeadlessOptions& o) {

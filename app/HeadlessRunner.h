@@ -15,7 +15,8 @@ struct HeadlessOptions {
     bool headless = false;
     int frames = 600;
     std::uint64_t seed = 1;
-    std::string scene = "Sandbox";
+    /// Where the desktop starts too; the engine's test scene is "Sandbox".
+    std::string scene = "Splash";
     double dt = 1.0 / 60.0;
     bool offline = false;
     std::string contentDir;

@@ -109,7 +109,7 @@ void Renderer::RenderFrame(int width, int height) {
         view.background = background;
         m.scene.Draw(view, m.list, m.batch, fonts, m.textures, stats_);
     }
-    m.ui.Draw(m.batch, fonts, m.textures, width, height, stats_);
+    if (drawUi) m.ui.Draw(m.batch, fonts, m.textures, width, height, stats_);
 
     if (showStats && fonts && !statsText.empty()) {
         glViewport(0, 0, width, height);

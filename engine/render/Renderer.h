@@ -37,6 +37,8 @@ public:
     std::string statsText;
     /// When set, only this camera draws (the level viewer's free-fly camera).
     Camera* onlyCamera = nullptr;
+    /// Screen-space canvases (HUD, menus, on-screen controls); the level viewer leaves them out.
+    bool drawUi = true;
     /// Meshes lying wholly above this height (world Y) are left out: the level viewer lifts
     /// the roofs off this way. Infinity draws everything.
     float cutawayHeight = std::numeric_limits<float>::infinity();

@@ -14,8 +14,11 @@
 #include "engine/objects/LayerMask.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
+#include "game/ai/HealthBar.h"
 #include "game/ai/WayPoints.h"
 #include "game/ai/butler/ButlerEnemy.h"
 #include "game/ai/scout/ScoutEnemy.h"
@@ -178,6 +181,20 @@ void FillPatrolPoints(Enemy& enemy, engine::GameObject& object,
         enemy.patrolPointTransforms->emplace_back(own->GetChild(i));
 }
 
+// A bar over the head that shows what is left of the enemy's health.
+void AddHealthBar(engine::GameObject& enemy) {
+    if (enemy.transform().Find(kHealthBarName) != nullptr) return;
+    engine::GameObject* bar =
+        engine::GameObject::CreateWith<engine::RectTransform>(kHealthBarName, &enemy.transform());
+    bar->transform().SetLocalPosition(engine::Vector3(0.0f, 2.1f, 0.0f));
+    auto* fill = bar->AddComponent<engine::Image>();
+    fill->type = engine::Image::Type::Filled;
+    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill->color = engine::Color(0.85f, 0.15f, 0.15f, 1.0f);
+    fill->raycastTarget = false;
+    bar->AddComponent<HealthBar>()->fillImage = fill;
+}
+
 void AddEnemy(const EnemyKind& kind, engine::GameObject& object,
               const levels::LevelPlacement& placement) {
     if (object.GetComponent<Enemy>() != nullptr) return;
@@ -203,6 +220,7 @@ void AddEnemy(const EnemyKind& kind, engine::GameObject& object,
         enemy->detectionTrigger = detection->gameObject().GetComponent<engine::Collider>();
     }
     FillPatrolPoints(*enemy, object, placement);
+    AddHealthBar(object);
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ public:
     /// Tags the level's objects carry (enemy hearing, item drops and sight rays read them).
     static constexpr const char* FloorTag = "Floor";
     static constexpr const char* EnemyTag = "Ai";
-    static constexpr const char* LootTag = "Object";
+    /// Loot at rest is silent: "Object" is a tag enemies hear, so loot carries none of its own.
+    /// The noise a touched item makes comes from the hand's noise volume.
+    static constexpr const char* LootTag = "Untagged";
     static constexpr const char* PlayerTag = "Player";
 
     /// Registers every built-in kind; the registry calls it once, on first use.

@@ -1,5 +1,6 @@
 // Whole frames through the desktop renderer: the scene's components reach the screen, the
-// viewer's cut-away lifts what lies above it, and the F3 overlay draws only when asked.
+// viewer's cut-away lifts what lies above it and leaves the HUD out, and the F3 overlay draws
+// only when asked.
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
@@ -7,6 +8,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/render_model/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/render/RenderFixture.h"
 
 namespace engine::test {
@@ -63,6 +68,20 @@ TEST_F(RendererTest, StatsOverlayDrawsInTheTopLeftCornerOnlyWhenShown) {
     EXPECT_EQ(litInCorner(Frame()), 0);
     renderer.showStats = true;
     EXPECT_GT(litInCorner(Frame()), 10);
+}
+
+TEST_F(RendererTest, CanvasesDrawOverTheSceneUnlessTheViewerLeavesThemOut) {
+    GameObject* canvas = GameObject::CreateWith<RectTransform>("HUD");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = GameObject::CreateWith<RectTransform>("Panel", &canvas->transform());
+    auto* rect = static_cast<RectTransform*>(&panel->transform());
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    panel->AddComponent<Image>()->color = Color::green;
+    EXPECT_TRUE(NearColor(Centre(Frame()), {0, 255, 0, 255}));
+    renderer.drawUi = false;
+    EXPECT_TRUE(NearColor(Centre(Frame()), {255, 0, 0, 255}));
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ void SendToObject(GameObject& go, Fn&& fn) {
         } catch (const std::exception& e) {
             Log::Error("Exception in a physics message of {} on {}: {}", comp->TypeName(),
                        go.ScenePath(), e.what());
+        } catch (...) {
+            // A message is a hook like any other: whatever it throws, the step goes on.
+            Log::Error("Exception in a physics message of {} on {}: unknown exception",
+                       comp->TypeName(), go.ScenePath());
         }
     }
 }

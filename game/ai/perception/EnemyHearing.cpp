@@ -135,7 +135,8 @@ engine::Routine EnemyHearing::Heard(engine::Handle<engine::Transform> target, st
 engine::Routine EnemyHearing::OnHeardTarget(engine::Handle<engine::Transform> target,
                                             std::string /*tag*/) {
     Enemy* owner = enemy.Get();
-    if (owner == nullptr) co_return;
+    // A shot that just hit it is no news: the hit reaction runs its course.
+    if (owner == nullptr || owner->IsInState<HitState>()) co_return;
     owner->SetState(States::Alert);
     co_yield waitalertDuration;
     owner = enemy.Get();

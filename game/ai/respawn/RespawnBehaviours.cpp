@@ -1,6 +1,8 @@
 // The level's respawner and ghost, found or made next to its point groups.
 #include "game/ai/respawn/RespawnBehaviours.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/math/Color.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render_model/MeshRenderer.h"
@@ -29,6 +31,9 @@ void AddRespawner(engine::Transform& content) {
     group->gameObject().AddComponent<EnemyRespawner>()->spawnPoints = Children(*group);
 }
 
+// One flight loop whose event laughs every time round.
+constexpr const char* kGhostController = "anim/TeacherGhost";
+
 void AddGhost(engine::Transform& content) {
     engine::Transform* group = content.Find(levels::LevelBuilder::GhostPointsName);
     if (group == nullptr || group->childCount() < 2 ||
@@ -40,6 +45,8 @@ void AddGhost(engine::Transform& content) {
     ghost->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule,
                                               engine::Color(0.85f, 0.9f, 1.0f, 0.5f));
     ghost->AddComponent<TeacherGhostHandling>()->points = Children(*group);
+    // Before the laugh: it hooks itself onto this animator's "TeacherLaugh" event.
+    ghost->AddComponent<engine::Animator>(engine::AnimatorController::Load(kGhostController));
     ghost->AddComponent<GhostTeacher>();
     group->gameObject().AddComponent<GhostEnabler>()->teacherGhost = ghost;
 }

@@ -45,6 +45,11 @@ void ChaseState::Exit() {
     if (baseEnemy != nullptr) OnAnyEnemyChaseState.Invoke(&baseEnemy->gameObject(), false);
 }
 
+bool ChaseState::IsChasingPlayer(const engine::Transform* target) const {
+    const engine::GameObject* player = baseEnemy->playerGO.Get();
+    return player != nullptr && target == &player->transform();
+}
+
 engine::Routine ChaseState::ChaseRoutine() {
     while (true) {
         co_yield intervalWait;
@@ -61,7 +66,9 @@ engine::Routine ChaseState::ChaseRoutine() {
         navAgent->SetDestination(lastKnownPlayerPos);
         if (!navAgent->pathPending() && navAgent->remainingDistance() <= stoppingDistance) {
             chaseRoutine = {};
-            baseEnemy->SetState(States::Attack);
+            // The attack measures its range to the player: reaching anything else (a noise,
+            // another enemy, a siren) would flip between chase and attack for good.
+            baseEnemy->SetState(IsChasingPlayer(target) ? States::Attack : States::Search);
             co_return;
         }
     }

@@ -49,8 +49,10 @@ public:
 
 private:
     /// Every check interval: lost sight → last known position; else refresh the destination,
-    /// and attack once within `stoppingDistance`.
+    /// and once within `stoppingDistance` attack the player, or search where any other target
+    /// was reached.
     engine::Routine ChaseRoutine();
+    bool IsChasingPlayer(const engine::Transform* target) const;
 };
 
 }  // namespace game

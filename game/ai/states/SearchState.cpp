@@ -5,6 +5,7 @@
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/states/AgentMoves.h"
+#include "game/ai/states/ChaseState.h"
 
 namespace game {
 
@@ -31,6 +32,9 @@ engine::Routine SearchState::SearchRoutine() {
         co_yield intervalWait;
         if (baseEnemy->CanSeePlayer(PlayerTarget.Get(), baseEnemy->transform().position())) {
             searchRoutine = {};  // the request exits this state; it must not stop this routine
+            // The chase goes after what was just seen, not after whatever it last followed (a
+            // noise or another enemy it has already reached).
+            if (baseEnemy->chaseState) baseEnemy->chaseState->PlayerTarget = PlayerTarget;
             baseEnemy->SetState(States::Chase);
             co_return;
         }

@@ -112,6 +112,16 @@ TEST_F(TriggerTest, HandlerThatDestroysAndDisablesIsSafe) {
                             [](const std::string& s) { return s.rfind("TriggerEnter:", 0) == 0; }));
 }
 
+TEST_F(TriggerTest, AHandlerThrowingAnythingIsLoggedAndTheOtherSideStillHearsIt) {
+    zoneLog->onTriggerEnter = [](Collider&) { throw 42; };
+    MoveInside();
+    EXPECT_THAT(moverLog->lines, ElementsAre("TriggerEnter:zone"));
+    EXPECT_TRUE(world.log.Contains(LogLevel::Error, "unknown exception"));
+    mover->transform().SetPosition({5, 0, 0});
+    world.Step(3);
+    EXPECT_THAT(zoneLog->lines, ElementsAre("TriggerEnter:mover", "TriggerExit:mover"));
+}
+
 TEST_F(TriggerTest, MessagesReachTheBodyObjectOfAChildTrigger) {
     GameObject* child = GameObject::Create("sensor", &mover->transform());
     child->AddComponent<BoxCollider>(Vector3::zero, Vector3(0.5f, 0.5f, 0.5f))->isTrigger = true;

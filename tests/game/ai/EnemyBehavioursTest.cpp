@@ -3,13 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/Resources.h"
 #include "engine/physics/Collider.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
+#include "game/ai/HealthBar.h"
+#include "game/ai/respawn/RespawnBehaviours.h"
 #include "game/ai/states/IdleState.h"
+#include "game/levels/LevelBuilder.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelFileReader.h"
+#include "game/sound/SoundManager.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "game/levels/PrefabRegistry.h"
 #include "tests/game/ai/ShippedContentTest.h"
 #include "tests/game/core/GameTestFixture.h"
@@ -75,6 +87,59 @@ TEST_F(EnemyBehavioursTest, EachKindGetsItsEnemy) {
         }
         EXPECT_TRUE(enemy->IsInState<IdleState>());
     }
+}
+
+// What a shipped level's enemies need from content: every kind makes its state sounds, carries
+// its health bar, and the level's ghost laughs as it flies.
+TEST_F(EnemyBehavioursTest, AShippedLevelsEnemiesHaveTheirSoundsHealthBarsAndALaughingGhost) {
+    ASSERT_TRUE(errors.Empty()) << errors.ToString();
+    ai::RegisterEnemyBehaviours();
+    ai::RegisterRespawnBehaviours();
+    std::vector<std::string> played;
+    SoundManager::PlaySound.Subscribe(engine::Delegate<void(std::string)>(
+        this, "sound", [&played](const std::string& key) { played.push_back(key); }));
+
+    engine::ContentErrors levelErrors;
+    auto file = levels::LevelFileReader::Load(levels::LevelFileReader::ResourcePath(5), levelErrors);
+    ASSERT_TRUE(file) << levelErrors.ToString();
+    auto* data = world.Create("Level5")->AddComponent<LevelData>();
+    data->levelFile = std::make_shared<const levels::LevelFile>(std::move(*file));
+    ASSERT_TRUE(data->BuildFromFile());
+    data->gameObject().transform().Find(levels::LevelBuilder::ContentName)->gameObject().SetActive(true);
+    data->enimies->SetActive(true);
+    world.Step(2);
+
+    std::vector<Enemy*> enemies;
+    engine::SceneManager::FindObjectsOfType(enemies, true);
+    ASSERT_EQ(enemies.size(), 7u);
+    for (Enemy* enemy : enemies) {
+        SCOPED_TRACE(enemy->gameObject().name);
+        const EnemyCharacteristics& c = *enemy->enemyCharacteristics;
+        for (const auto* clip : {&c.alertSound, &c.chaseSound, &c.searchingSound, &c.attackSound,
+                                 &c.hitSound, &c.dieSound, &c.breathingSound}) {
+            EXPECT_NE(*clip, nullptr);
+        }
+        if (enemy->enemyType == EnemyType::ScoutEnemy) {
+            EXPECT_NE(c.sirenSound, nullptr);
+        }
+        engine::Transform* bar = enemy->transform().Find(ai::kHealthBarName);
+        ASSERT_NE(bar, nullptr);
+        auto* health = bar->gameObject().GetComponent<HealthBar>();
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(health->healthComponent.Get(), enemy);
+        EXPECT_GT(health->maxHealth, 0.0f);
+        ASSERT_NE(health->fillImage.Get(), nullptr);
+        EXPECT_FLOAT_EQ(health->fillImage->fillAmount(), 1.0f);
+    }
+
+    engine::Transform* ghost = data->transform().Find(
+        std::string(levels::LevelBuilder::ContentName) + "/TeacherGhost");
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_NE(ghost->gameObject().GetComponent<engine::Animator>(), nullptr);
+    ghost->gameObject().SetActive(true);
+    world.Advance(2.5);
+    EXPECT_NE(std::find(played.begin(), played.end(), "TeacherLaugh"), played.end());
+    SoundManager::PlaySound.Clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/butler/ButlerEnemy.h"
 #include "game/ai/states/DieState.h"
@@ -25,8 +26,11 @@ TEST_F(WeaponScenario, FireButtonKillsAnEnemyThatRespawnsAtTheFarthestSpawnPoint
     ButlerEnemy* butler = butlers[0];
     engine::GameObject& butlerObject = butler->gameObject();
     int deaths = 0;
+    float diedAt = 0.0f;
     DieState::OnEnemyDied.Subscribe({this, "deaths", [&](engine::GameObject* go, Enemy*) {
-                                         if (go == &butlerObject) ++deaths;
+                                         if (go != &butlerObject) return;
+                                         ++deaths;
+                                         diedAt = engine::Time::time();
                                      }});
 
     // Three metres in front of it, turned to face it, before it sets off on its patrol.
@@ -43,9 +47,12 @@ TEST_F(WeaponScenario, FireButtonKillsAnEnemyThatRespawnsAtTheFarthestSpawnPoint
     const float damage = static_cast<float>(player->GetComponent<Weapon>()->bulletDamage);
     EXPECT_FLOAT_EQ(butler->Health(), 100.0f - damage) << "the first shot hit";
     world.Advance(1.5);
-    EXPECT_FLOAT_EQ(health->Health(), 90.0f) << "the butler answered the hit";
     Tap(player::kFireButtonName);  // still cooling down: nothing
     EXPECT_FLOAT_EQ(butler->Health(), 100.0f - damage);
+    // It heard the shot, went on alert and came after the player; its answer lands a little
+    // after the first shot's cooldown (loot at rest no longer alerts it before the shot).
+    for (int frame = 0; frame < 60 && health->Health() == 100.0f; ++frame) world.Step();
+    EXPECT_FLOAT_EQ(health->Health(), 90.0f) << "the butler answered the hit";
 
     // One shot per cooldown, aimed at it each time, until it dies.
     int shots = 1;
@@ -61,9 +68,14 @@ TEST_F(WeaponScenario, FireButtonKillsAnEnemyThatRespawnsAtTheFarthestSpawnPoint
     world.Advance(1.0);
     EXPECT_FALSE(butlerObject.activeSelf()) << "gone after its death";
 
+    // Looked at the frame it is back, before it walks off from its spawn point.
     const float delay = butler->Characteristics().respawnDelay;
-    world.Advance(delay);
+    for (int frame = 0; frame < 60 * (static_cast<int>(delay) + 2) && !butlerObject.activeSelf();
+         ++frame) {
+        world.Step();
+    }
     ASSERT_TRUE(butlerObject.activeSelf()) << "back after its respawn delay";
+    EXPECT_NEAR(engine::Time::time() - diedAt, delay, 0.1f);
     EXPECT_FLOAT_EQ(butler->Health(), 100.0f);
     // Level 1's spawn points; the player stands in the room of the butler, near the door.
     const engine::Vector3 spawnPoints[] = {

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/physics/SphereCollider.h"
+#include "game/ai/perception/EnemyHearing.h"
 #include "game/sound/SoundManager.h"
 #include "tests/game/ai/states/StateTestSupport.h"
 
@@ -52,6 +54,81 @@ TEST_F(StatesTest, ChaseRunsToTheTargetAndAttacksAtStoppingDistance) {
     ASSERT_EQ(chase.raised.size(), 2u);
     EXPECT_EQ(chase.raised[1], std::make_pair(w.object(), false));
     EXPECT_TRUE(w.agent->isStopped);
+}
+
+// Only the player is attacked: reaching any other target in sight (another enemy, a siren's
+// source) ends the chase in a search, since the attack measures its range to the player.
+TEST_F(StatesTest, ChaseAttacksOnlyThePlayerAndSearchesWhereAnythingElseWasReached) {
+    enum class Target { Player, OtherEnemy };
+    struct Case {
+        const char* name;
+        Target target;
+        bool attacks;
+    };
+    for (const Case& c :
+         {Case{"player", Target::Player, true}, Case{"other enemy", Target::OtherEnemy, false}}) {
+        SCOPED_TRACE(c.name);
+        PlacePlayer(c.target == Target::Player ? Vector3(6, 0, 0) : Vector3(0, 0, -11.5f));
+        Walker w = MakeWalker(Vector3::zero);
+        engine::Transform* target = &player->transform();
+        engine::GameObject* made = nullptr;
+        engine::GameObject* wall = nullptr;
+        if (c.target == Target::OtherEnemy) {
+            wall = WallAt(-10.0f);  // the player stays out of sight
+            made = MakeWalker(Vector3(6, 0, 0), {}, EnemyType::ButlerEnemy, "Other").object();
+            target = &made->transform();
+        }
+        world.Step();
+        w.enemy->StartChasing(target);
+        ASSERT_TRUE(w.enemy->IsInState<ChaseState>());
+        ASSERT_TRUE(StepUntil([&] { return !w.enemy->IsInState<ChaseState>(); }, 5.0));
+        EXPECT_EQ(w.enemy->IsInState<AttackState>(), c.attacks);
+        EXPECT_EQ(w.enemy->IsInState<SearchState>(), !c.attacks);
+        world.Step(60);  // a second later: no flip back into the chase
+        EXPECT_FALSE(w.enemy->IsInState<ChaseState>());
+        engine::Object::Destroy(w.object());
+        if (made != nullptr) engine::Object::Destroy(made);
+        if (wall != nullptr) engine::Object::Destroy(wall);
+        world.Step();
+    }
+}
+
+// Two enemies within earshot of each other hear each other, chase, search and go back to
+// their patrols instead of chasing and attacking each other for good.
+TEST_F(StatesTest, TwoEnemiesThatHearEachOtherGoBackToPatrol) {
+    PlacePlayer(Vector3(0, 0, -11.5f));
+    WallAt(-10.0f);  // the player is out of sight: only the enemies meet
+    tuning->idleDuration = 0.5f;
+    tuning->searchDuration = 2.0f;
+    auto ears = [&](Walker& w) {
+        engine::GameObject* go = world.Create("Hearing", &w.object()->transform());
+        go->SetActive(false);
+        go->SetLayer(engine::Layers::Triggers);
+        auto* sphere = go->AddComponent<engine::SphereCollider>(Vector3(0, 1.0f, 0), 5.0f);
+        sphere->isTrigger = true;
+        go->AddComponent<EnemyHearing>();
+        go->SetActive(true);
+    };
+    Walker a = MakeWalker(Vector3(-1, 0, 0), {Vector3(-8, 0, 6), Vector3(-8, 0, -6)});
+    Walker b = MakeWalker(Vector3(1, 0, 0), {Vector3(8, 0, 6), Vector3(8, 0, -6)});
+    ears(a);
+    ears(b);
+    engine::Physics::SyncTransforms();
+    bool chased = false;
+    bool attacked = false;
+    const bool backOnPatrol = StepUntil(
+        [&] {
+            for (const Walker* w : {&a, &b}) {
+                chased = chased || w->enemy->IsInState<ChaseState>();
+                attacked = attacked || w->enemy->IsInState<AttackState>();
+            }
+            return chased && a.enemy->IsInState<PatrolState>() &&
+                   b.enemy->IsInState<PatrolState>();
+        },
+        20.0);
+    EXPECT_TRUE(chased) << "they never heard each other";
+    EXPECT_FALSE(attacked);
+    EXPECT_TRUE(backOnPatrol);
 }
 
 TEST_F(StatesTest, ChaseRefreshesTheDestinationOnlyAtItsChecks) {
