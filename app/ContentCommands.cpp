@@ -2,6 +2,7 @@
 #include "app/ContentCommands.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -42,6 +43,13 @@ int RunContentCommand(const ContentOptions& options) {
                 fmt::print("{} {}\n", item.ItemId, item.ItemPrice);
             }
             fmt::print("sections-complete={}\n", result->sectionsComplete ? "true" : "false");
+            if (!result->sectionsComplete) {
+                fmt::print(stderr,
+                           "{}: no data line in section {}; a catalogue has a section line "
+                           "such as [Inventory], a line of column titles, one ID,PRICE line "
+                           "per item, then [END]\n",
+                           options.catalogueFile, fmt::join(result->sectionsWithoutData, ", "));
+            }
             return 0;
         }
         case ContentOptions::Command::None:

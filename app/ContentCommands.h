@@ -26,8 +26,8 @@ CLI::App* AddContentCommands(CLI::App& root, ContentOptions& options);
 
 /// Runs the parsed command. check-content prints one line per problem ("FILE: line N: ..." or
 /// "FILE: /json/pointer: ...") and exits 0 when clean, 1 when not. catalogue prints one
-/// "ID PRICE" line per item, then "sections-complete=true|false"; exit 0, or 1 when the file
-/// cannot be read. 2 when no content command was parsed.
+/// "ID PRICE" line per item, then "sections-complete=true|false" (when false, one line on stderr
+/// names the sections without data); exit 0, or 1 when the file cannot be read. 2 when no content command was parsed.
 int RunContentCommand(const ContentOptions& options);
 
 }  // namespace app

@@ -470,6 +470,13 @@ CatalogueReadResult ContentCheck::ReadCatalogueText(std::string_view text) {
     CatalogueReadResult result;
     result.sectionsComplete = reader.LoadDataUsingCSV(text);
     result.items = std::move(inventory->Inventories);
+    std::set<std::string, std::less<>> sectionsWithData;
+    MetaData::ReadCatalogue(text, [&](const CatalogueLine& line) {
+        if (line.kind == CatalogueLine::Kind::Data) sectionsWithData.emplace(line.section);
+    });
+    for (const auto& [section, action] : reader.metaDataParseActions()) {
+        if (!sectionsWithData.contains(section)) result.sectionsWithoutData.push_back(section);
+    }
     return result;
 }
 

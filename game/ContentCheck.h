@@ -22,6 +22,8 @@ struct CatalogueReadResult {
     std::vector<ItemData> items;
     /// The reader's answer: every registered section had a data line.
     bool sectionsComplete = false;
+    /// The registered sections the text gave no data line, in name order.
+    std::vector<std::string> sectionsWithoutData;
 };
 
 class ContentCheck {

@@ -97,6 +97,25 @@ TEST(ContentTools, CatalogueCommandPrintsWhatTheReaderGets) {
     EXPECT_EQ(r.out, "Vase 120\nClock 45\nsections-complete=true\n");
 }
 
+TEST(ContentTools, CatalogueCommandSaysWhyTheSectionsAreIncomplete) {
+    const char* const texts[] = {
+        "\x01\x02 not a catalogue \xff\n",
+        "{\"items\": [{\"id\": \"Vase\", \"price\": 120}]}\n",
+        "[Inventory]\nItemId,ItemPrice\n[END]\n",
+    };
+    for (const char* text : texts) {
+        TempDir dir;
+        const auto file = dir.path() / "catalogue.csv";
+        { std::ofstream(file, std::ios::binary) << text; }
+        const RunResult r = RunMagpie({"catalogue", file.string()});
+        EXPECT_EQ(r.exitCode, 0) << text;
+        EXPECT_EQ(LastLine(r.out), "sections-complete=false") << text;
+        EXPECT_EQ(r.err.rfind(file.string() + ": no data line in section [Inventory]", 0), 0u)
+            << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
 TEST(ContentTools, CheckContentIsCleanOnShippedDataAndNamesPlantedFaults) {
     const RunResult clean = RunMagpie({"check-content"});
     EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
