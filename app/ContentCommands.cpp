@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/system/Log.h"
 #include "game/ContentCheck.h"
 
 namespace app {
@@ -30,11 +31,27 @@ int RunContentCommand(const ContentOptions& options) {
     switch (options.command) {
         case ContentOptions::Command::CheckContent: {
             std::vector<std::filesystem::path> paths(options.paths.begin(), options.paths.end());
-            const engine::ContentErrors errors = game::ContentCheck::Check(paths);
+            game::ContentCheckCounts counts;
+            engine::ContentErrors errors;
+            std::vector<std::string> logged;
+            {
+                // The game's readers log what they meet; here each problem is one plain line.
+                engine::LogCapture log;
+                engine::Log::SetConsoleEnabled(false);
+                errors = game::ContentCheck::Check(paths, counts);
+                engine::Log::SetConsoleEnabled(true);
+                for (const engine::LogLine& line : log.Lines()) {
+                    if (line.level != engine::LogLevel::Info) logged.push_back(line.text);
+                }
+            }
             for (const engine::ContentError& error : errors.Errors()) {
                 fmt::print("{}\n", error.ToString());
             }
-            return errors.Empty() ? 0 : 1;
+            for (const std::string& line : logged) fmt::print("{}\n", line);
+            if (!errors.Empty()) return 1;
+            fmt::print("content ok: {} items, {} levels, {} sounds checked\n", counts.items,
+                       counts.levels, counts.sounds);
+            return 0;
         }
         case ContentOptions::Command::Catalogue: {
             const auto result = game::ContentCheck::ReadCatalogueFile(options.catalogueFile);

@@ -24,8 +24,9 @@ struct ContentOptions {
 /// Returns the "check-content" subcommand; the "catalogue" one is its sibling under `root`.
 CLI::App* AddContentCommands(CLI::App& root, ContentOptions& options);
 
-/// Runs the parsed command. check-content prints one line per problem ("FILE: line N: ..." or
-/// "FILE: /json/pointer: ...") and exits 0 when clean, 1 when not. catalogue prints one
+/// Runs the parsed command. check-content prints one plain line per problem ("FILE: line N: ..."
+/// or "FILE: /json/pointer: ...", then what the game's readers warned of) and exits 1, or when
+/// clean one "content ok: N items, N levels, N sounds checked" line and exits 0. catalogue prints one
 /// "ID PRICE" line per item, then "sections-complete=true|false" (when false, one line on stderr
 /// names the sections without data); exit 0, or 1 when the file cannot be read. 2 when no content command was parsed.
 int RunContentCommand(const ContentOptions& options);

@@ -242,7 +242,7 @@ void ContentCheck::RegisterAssetTypes() {
     RegisterGameAssetTypes();
 }
 
-void ContentCheck::CheckCatalogue(std::string_view text, const std::string& file,
+int ContentCheck::CheckCatalogue(std::string_view text, const std::string& file,
                                   const fs::path& contentRoot, engine::ContentErrors& errors) {
     std::map<std::string, int, std::less<>> firstLineOfId;
     int inventoryRows = 0;
@@ -320,9 +320,16 @@ void ContentCheck::CheckCatalogue(std::string_view text, const std::string& file
         errors.Add(file, "",
                    fmt::format("no item rows in a \"{}\" section", MetaData::kInventorySection));
     }
+    return inventoryRows;
 }
 
 void ContentCheck::CheckContentFolder(const fs::path& root, engine::ContentErrors& errors) {
+    ContentCheckCounts counts;
+    CheckContentFolder(root, errors, counts);
+}
+
+void ContentCheck::CheckContentFolder(const fs::path& root, engine::ContentErrors& errors,
+                                      ContentCheckCounts& counts) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
         errors.Add(root.string(), "", "not a content folder");
@@ -336,6 +343,7 @@ void ContentCheck::CheckContentFolder(const fs::path& root, engine::ContentError
     }
 
     const std::vector<AssetObject> assetObjects = AssetObjects(assets);
+    std::optional<fs::path> catalogueFile;
     if (const auto name = ShippedCatalogueName(assetObjects, assets, errors)) {
         std::optional<fs::path> file;
         {
@@ -351,7 +359,8 @@ void ContentCheck::CheckContentFolder(const fs::path& root, engine::ContentError
         } else if (!text) {
             errors.Add(file->string(), "", why);
         } else {
-            CheckCatalogue(*text, file->string(), root, errors);
+            counts.items += CheckCatalogue(*text, file->string(), root, errors);
+            catalogueFile = *file;
         }
     }
 
@@ -368,9 +377,14 @@ void ContentCheck::CheckContentFolder(const fs::path& root, engine::ContentError
             ReadSoundBank(file, banks, errors);
         }
     }
+    counts.sounds += static_cast<int>(banks.Names().size());
     CheckSoundSettings(assetObjects, banks, assets, errors);
     CheckAnimations(root, errors);
-    game::levels::LevelCheck::CheckLevels(root, errors);
+    // Loot is priced from the catalogue checked above, and its icons come from this folder.
+    ContentRootScope scope(root);
+    counts.levels += catalogueFile
+                         ? game::levels::LevelCheck::CheckLevels(root, *catalogueFile, errors)
+                         : game::levels::LevelCheck::CheckLevels(root, errors);
 }
 
 void ContentCheck::CheckAnimations(const fs::path& root, engine::ContentErrors& errors) {
@@ -415,16 +429,22 @@ void ContentCheck::ReadSoundBank(const fs::path& file, engine::SoundBank& bank,
 }
 
 engine::ContentErrors ContentCheck::Check(const std::vector<fs::path>& paths) {
+    ContentCheckCounts counts;
+    return Check(paths, counts);
+}
+
+engine::ContentErrors ContentCheck::Check(const std::vector<fs::path>& paths,
+                                          ContentCheckCounts& counts) {
     RegisterAssetTypes();
     engine::ContentErrors errors;
     if (paths.empty()) {
-        CheckContentFolder(engine::Resources::ContentRoot(), errors);
+        CheckContentFolder(engine::Resources::ContentRoot(), errors, counts);
         return errors;
     }
     for (const fs::path& path : paths) {
         std::error_code ec;
         if (fs::is_directory(path, ec)) {
-            CheckContentFolder(path, errors);
+            CheckContentFolder(path, errors, counts);
         } else if (!fs::exists(path, ec)) {
             errors.Add(path.string(), "", "no such file or folder");
         } else if (IsUnder(path, "assets")) {
@@ -440,10 +460,12 @@ engine::ContentErrors ContentCheck::Check(const std::vector<fs::path>& paths) {
         } else if (path.extension() == ".json" && IsUnder(path, "sound")) {
             engine::SoundBank bank;
             ReadSoundBank(path, bank, errors);
+            counts.sounds += static_cast<int>(bank.Names().size());
         } else {
             std::string why;
             if (const auto text = ReadFile(path, why)) {
-                CheckCatalogue(*text, path.string(), OwningContentRoot(path), errors);
+                counts.items +=
+                    CheckCatalogue(*text, path.string(), OwningContentRoot(path), errors);
             } else {
                 errors.Add(path.string(), "", why);
             }

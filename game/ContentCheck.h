@@ -26,6 +26,13 @@ struct CatalogueReadResult {
     std::vector<std::string> sectionsWithoutData;
 };
 
+/// What one run of the check looked at.
+struct ContentCheckCounts {
+    int items = 0;   ///< catalogue item rows
+    int levels = 0;  ///< level files
+    int sounds = 0;  ///< named sounds in the sound banks
+};
+
 class ContentCheck {
 public:
     ContentCheck() = delete;
@@ -38,17 +45,22 @@ public:
     /// as a tuning-asset file; a ".json" file under a "sound" folder as a sound bank; any other
     /// file as a catalogue text. No paths: the shipped content folder.
     static engine::ContentErrors Check(const std::vector<std::filesystem::path>& paths);
+    /// The same, adding to `counts` what was checked.
+    static engine::ContentErrors Check(const std::vector<std::filesystem::path>& paths,
+                                       ContentCheckCounts& counts);
 
     /// A content folder: its shipped catalogue (named by the "DefaultMetaFileName" asset) with
     /// its icons, every asset under assets/, every sound bank under sound/, and the sound
     /// settings against the banks and the keys the game plays.
     static void CheckContentFolder(const std::filesystem::path& root,
                                    engine::ContentErrors& errors);
+    static void CheckContentFolder(const std::filesystem::path& root,
+                                   engine::ContentErrors& errors, ContentCheckCounts& counts);
 
     /// One catalogue text, reported against `file`: layout (blank or misplaced section lines,
     /// sections left open, sections with no rows) and every "[Inventory]" row (price, id,
-    /// duplicates, icon under `contentRoot`/CollectableIcons/).
-    static void CheckCatalogue(std::string_view text, const std::string& file,
+    /// duplicates, icon under `contentRoot`/CollectableIcons/). Returns the item rows checked.
+    static int CheckCatalogue(std::string_view text, const std::string& file,
                                const std::filesystem::path& contentRoot,
                                engine::ContentErrors& errors);
 

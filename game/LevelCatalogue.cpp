@@ -11,8 +11,13 @@ namespace game::levels {
 
 LevelFileReader::ItemPrice LevelCatalogue::Load(const std::filesystem::path& contentRoot,
                                                 engine::ContentErrors& errors) {
+    return Load(contentRoot, contentRoot / (std::string(DefaultCatalogue) + ".csv"), errors);
+}
+
+LevelFileReader::ItemPrice LevelCatalogue::Load(const std::filesystem::path& contentRoot,
+                                                const std::filesystem::path& file,
+                                                engine::ContentErrors& errors) {
     auto prices = std::make_shared<std::map<std::string, int, std::less<>>>();
-    const std::filesystem::path file = contentRoot / (std::string(DefaultCatalogue) + ".csv");
     // Through the confined reader: a catalogue linked to a file outside the content folder is
     // refused rather than read (its lines would be echoed into the log).
     std::optional<CatalogueReadResult> read;
@@ -22,7 +27,7 @@ LevelFileReader::ItemPrice LevelCatalogue::Load(const std::filesystem::path& con
     if (read) {
         for (const auto& item : read->items) prices->emplace(item.ItemId, item.ItemPrice);
     } else {
-        errors.Add("content/" + std::string(DefaultCatalogue) + ".csv", "",
+        errors.Add(file.string(), "",
                    "item catalogue not readable; level loot cannot be checked");
     }
     return [prices](std::string_view id) -> std::optional<int> {

@@ -17,6 +17,11 @@ public:
     /// is added to `errors`) when the catalogue cannot be read.
     static LevelFileReader::ItemPrice Load(const std::filesystem::path& contentRoot,
                                            engine::ContentErrors& errors);
+    /// The same over `catalogueFile`, a file inside `contentRoot` (the catalogue the folder's
+    /// assets choose); errors name that file.
+    static LevelFileReader::ItemPrice Load(const std::filesystem::path& contentRoot,
+                                           const std::filesystem::path& catalogueFile,
+                                           engine::ContentErrors& errors);
 };
 
 }  // namespace game::levels

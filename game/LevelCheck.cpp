@@ -12,13 +12,22 @@
 
 namespace game::levels {
 
-void LevelCheck::CheckLevels(engine::ContentErrors& errors) {
-    CheckLevels(engine::Resources::ContentRoot(), errors);
+int LevelCheck::CheckLevels(engine::ContentErrors& errors) {
+    return CheckLevels(engine::Resources::ContentRoot(), errors);
 }
 
-void LevelCheck::CheckLevels(const std::filesystem::path& contentRoot,
-                             engine::ContentErrors& errors) {
-    const auto prices = LevelCatalogue::Load(contentRoot, errors);
+int LevelCheck::CheckLevels(const std::filesystem::path& contentRoot,
+                            engine::ContentErrors& errors) {
+    return CheckLevels(contentRoot,
+                       contentRoot / (std::string(LevelCatalogue::DefaultCatalogue) + ".csv"),
+                       errors);
+}
+
+int LevelCheck::CheckLevels(const std::filesystem::path& contentRoot,
+                            const std::filesystem::path& catalogueFile,
+                            engine::ContentErrors& errors) {
+    const auto prices = LevelCatalogue::Load(contentRoot, catalogueFile, errors);
+    int checked = 0;
     for (int i = 0; i < GameplayScene::LevelCount; ++i) {
         const std::string resource = LevelFileReader::ResourcePath(i);
         const std::filesystem::path file = contentRoot / (resource + ".json");
@@ -29,10 +38,12 @@ void LevelCheck::CheckLevels(const std::filesystem::path& contentRoot,
             errors.Add(source, "", "level file not found (or it leads outside the content folder)");
             continue;
         }
+        ++checked;
         if (auto level = LevelFileReader::Read(*text, source, errors, prices)) {
             LevelReachability::Check(*level, errors);
         }
     }
+    return checked;
 }
 
 }  // namespace game::levels

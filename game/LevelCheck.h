@@ -12,10 +12,16 @@ namespace game::levels {
 class LevelCheck {
 public:
     /// Checks content/levels/level0.json … level5.json of the content folder in use.
-    static void CheckLevels(engine::ContentErrors& errors);
-    /// Same, for the content folder at `contentRoot` (a broken copy, in tests).
-    static void CheckLevels(const std::filesystem::path& contentRoot,
-                            engine::ContentErrors& errors);
+    /// Returns how many level files were found and checked.
+    static int CheckLevels(engine::ContentErrors& errors);
+    /// Same, for the content folder at `contentRoot` (a broken copy, in tests), pricing loot
+    /// from the shipped catalogue file under it.
+    static int CheckLevels(const std::filesystem::path& contentRoot,
+                           engine::ContentErrors& errors);
+    /// Same, pricing loot from `catalogueFile` (the catalogue the folder's assets choose).
+    static int CheckLevels(const std::filesystem::path& contentRoot,
+                           const std::filesystem::path& catalogueFile,
+                           engine::ContentErrors& errors);
 };
 
 }  // namespace game::levels

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <iterator>
+#include <sstream>
 
 namespace e2e {
 namespace {
@@ -119,7 +121,16 @@ TEST(ContentTools, CatalogueCommandSaysWhyTheSectionsAreIncomplete) {
 TEST(ContentTools, CheckContentIsCleanOnShippedDataAndNamesPlantedFaults) {
     const RunResult clean = RunMagpie({"check-content"});
     EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
-    EXPECT_EQ(clean.out, "");
+    EXPECT_EQ(clean.err, "");
+    int items = 0, levels = 0, sounds = 0;
+    ASSERT_EQ(std::sscanf(clean.out.c_str(), "content ok: %d items, %d levels, %d sounds checked\n",
+                          &items, &levels, &sounds),
+              3)
+        << clean.out;
+    EXPECT_EQ(clean.out.find('\n'), clean.out.size() - 1) << clean.out;
+    EXPECT_GT(items, 0);
+    EXPECT_EQ(levels, 6);
+    EXPECT_GT(sounds, 0);
 
     TempDir copy;
     std::filesystem::copy(std::filesystem::path(MAGPIE_SOURCE_DIR) / "content", copy.path(),
@@ -137,6 +148,38 @@ TEST(ContentTools, CheckContentIsCleanOnShippedDataAndNamesPlantedFaults) {
     EXPECT_NE(broken.out.find(catalogue.string() + ": "), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find((copy.path() / "levels/level4.json").string() + ": "), std::string::npos)
         << broken.out;
+}
+
+// A copy whose assets choose another catalogue file: the levels are priced from that file,
+// and with it gone every problem is one plain line naming a file of the copy.
+TEST(ContentTools, CheckContentReadsTheCatalogueTheCopyChooses) {
+    TempDir copy;
+    std::filesystem::copy(std::filesystem::path(MAGPIE_SOURCE_DIR) / "content", copy.path(),
+                          std::filesystem::copy_options::recursive);
+    const auto variables = copy.path() / "assets/variables/Catalogue.json";
+    std::ifstream in(variables);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    for (std::size_t at; (at = text.find("\"MetaData/Catalogue\"")) != std::string::npos;) {
+        text.replace(at, 20, "\"MetaData/Chosen\"");
+    }
+    std::ofstream(variables, std::ios::trunc) << text;
+    std::filesystem::rename(copy.path() / "MetaData/Catalogue.csv",
+                            copy.path() / "MetaData/Chosen.csv");
+
+    const RunResult chosen = RunMagpie({"check-content", copy.str()});
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.out << chosen.err;
+    EXPECT_EQ(chosen.out.rfind("content ok: ", 0), 0u) << chosen.out;
+
+    std::filesystem::remove(copy.path() / "MetaData/Chosen.csv");
+    const RunResult gone = RunMagpie({"check-content", copy.str()});
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_EQ(gone.err, "");
+    ASSERT_FALSE(gone.out.empty());
+    std::istringstream lines(gone.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind(copy.str(), 0), 0u) << line;
+    }
 }
 
 TEST(GameplayScene, HeadlessRunLoadsTheLevelOfTheStoredProgress) {
