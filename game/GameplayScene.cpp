@@ -113,9 +113,11 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
 
     hudParts.ui->LevelManager = manager;
 
-    // The bag and its panel, and the loot scanner; they answer the hub before any loot starts.
+    // The bag and the loot scanner; they answer the hub before any loot starts. The bag's rows
+    // go into the HUD's own bag panel, so the bag button opens the list it fills.
     GameObject* lootCanvas = game::items::AddItemScannerToScene();
-    game::inventory::AddInventoryToScene(*manager, lootCanvas->transform());
+    game::inventory::AddInventoryToScene(*manager, lootCanvas->transform(),
+                                         hudParts.bagPackPanel);
 
     // Filled while inactive: enabling registers its providers and loads the catalogue.
     GameObject* gameManagerObject = GameObject::Create("GameManager");
