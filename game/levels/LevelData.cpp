@@ -2,6 +2,7 @@
 #include "game/levels/LevelData.h"
 
 #include "engine/objects/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/system/Log.h"
 #include "engine/math/Random.h"
 #include "game/core/GameEvents.h"
@@ -54,7 +55,21 @@ void LevelData::ActivateStartPoint() {
                              ": no player to place at the start point");
         return;
     }
+    player_ = player;
     SetPlayerTransform(player, playerSpawnPoint.Get());
+}
+
+void LevelData::Update() {
+    engine::Transform* player = player_.Get();
+    engine::Transform* spawn = playerSpawnPoint.Get();
+    if (player == nullptr || spawn == nullptr) return;
+    if (player->position().y > spawn->position().y - FallOutDepth) return;
+    engine::Log::Warning("LevelData on {}: the player fell out of the level at {:.1f}, {:.1f}, "
+                         "{:.1f}; put back at its start point",
+                         gameObject().name, player->position().x, player->position().y,
+                         player->position().z);
+    SetPlayerTransform(player, spawn);
+    engine::Physics::SyncTransforms();
 }
 
 void LevelData::SetPlayerTransform(engine::Transform* player, engine::Transform* spawnPoint) {

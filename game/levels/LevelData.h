@@ -45,10 +45,19 @@ public:
     /// Builds the objects of `levelFile` now (once); false when there is no file.
     bool BuildFromFile();
 
+    /// How far below its spawn point a player has fallen out of the level and is put back.
+    static constexpr float FallOutDepth = 25.0f;
+
     std::string TypeName() const override { return "LevelData"; }
+
+protected:
+    /// The safety net for a gap in a level: a player fallen far below the start point is put
+    /// back at it, with a warning in the log.
+    void Update() override;
 
 private:
     bool built_ = false;
+    engine::Handle<engine::Transform> player_;
 };
 
 }  // namespace game
