@@ -62,7 +62,7 @@ void BuildTutorial(engine::GameObject& controls, MovementController& movement,
                    const game::hud::HudParts& hud, engine::GameObject* healthBar) {
     game::tutorial::TutorialSetup setup;
     setup.movement = &movement;
-    setup.joystick = controls.GetComponentInChildren<engine::Joystick>();
+    setup.joystick = controls.GetComponentInChildren<engine::Joystick>(true);
     if (engine::Transform* look = controls.transform().Find(game::player::kLookAreaName)) {
         setup.lookArea = look->gameObject().GetComponent<LookArea>();
     }
