@@ -18,6 +18,7 @@
 #include "engine/ui/controls/OnScreenButton.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/EnergyButtonHandler.h"
+#include "game/hud/LevelScreens.h"
 #include "game/hud/UiManager.h"
 #include "game/interaction/InteractableItem.h"
 #include "game/interaction/InteractionTutorialEvents.h"
@@ -58,6 +59,7 @@ protected:
     void StartFresh() {
         engine::SceneManager::LoadScene(levels::GameplayScene::Name);
         world.Step(10);
+        world.Advance(hud::kPowerUpsLoadingTime);
         Tap(hud::kPlayButtonName);
         world.Step();
         player = GameObject::FindWithTag("Player");
@@ -479,8 +481,8 @@ TEST_F(TutorialScenario, AFirstTimePlayerFollowsThePromptsToTheDepositAndTheNext
     // The win screen's next button: the next start is level 1, with no tutorial.
     world.Advance(3.0);
     ASSERT_TRUE(Shown(hud::kLevelCompleteCanvasName));
-    Tap(hud::kRestartButtonName);
-    world.Step(10);
+    Tap(hud::kWinNextButtonName);
+    WaitFor([&] { return Shown(hud::kPlayButtonName); }, 20.0);
     Tap(hud::kPlayButtonName);
     world.Advance(2.0);
     levels = engine::SceneManager::FindObjectOfType<LevelManager>();
