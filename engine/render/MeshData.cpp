@@ -139,25 +139,27 @@ void OrientTriangles(MeshData& m) {
 
 }  // namespace
 
-MeshData MeshData::Build(PrimitiveMesh shape) {
+MeshData MeshData::Build(PrimitiveMesh shape, MeshDetail detail) {
     MeshData m;
-    constexpr int kSegments = 20;
+    const bool low = detail == MeshDetail::Low;
+    const int segments = low ? 8 : 20;
+    const int rings = low ? 5 : 12;  // the sphere's, pole to pole; a capsule cap has half
     switch (shape) {
         case PrimitiveMesh::Cube:
             BuildCube(m);
             break;
         case PrimitiveMesh::Sphere:
-            AddSphereBand(m, 0.5f, 0.0f, kPi, 12, kSegments, 0.0f);
+            AddSphereBand(m, 0.5f, 0.0f, kPi, rings, segments, 0.0f);
             break;
         case PrimitiveMesh::Capsule:
-            AddSphereBand(m, 0.5f, 0.0f, kPi / 2, 6, kSegments, 0.5f);
-            AddTube(m, 0.5f, -0.5f, 0.5f, kSegments);
-            AddSphereBand(m, 0.5f, kPi / 2, kPi, 6, kSegments, -0.5f);
+            AddSphereBand(m, 0.5f, 0.0f, kPi / 2, rings / 2, segments, 0.5f);
+            AddTube(m, 0.5f, -0.5f, 0.5f, segments);
+            AddSphereBand(m, 0.5f, kPi / 2, kPi, rings / 2, segments, -0.5f);
             break;
         case PrimitiveMesh::Cylinder:
-            AddTube(m, 0.5f, -1.0f, 1.0f, kSegments);
-            AddDisc(m, 0.5f, 1.0f, 1.0f, kSegments);
-            AddDisc(m, 0.5f, -1.0f, -1.0f, kSegments);
+            AddTube(m, 0.5f, -1.0f, 1.0f, segments);
+            AddDisc(m, 0.5f, 1.0f, 1.0f, segments);
+            AddDisc(m, 0.5f, -1.0f, -1.0f, segments);
             break;
         case PrimitiveMesh::Plane:
             BuildPlane(m, 10.0f, 1);

@@ -21,6 +21,8 @@ namespace engine {
 
 namespace {
 
+constexpr int kDetails = static_cast<int>(MeshDetail::Count);
+
 // Light is worked out per vertex: the fragment shader only writes the interpolated colour.
 // On a software rasteriser each fragment's instructions and varyings are the frame's cost,
 // and the built-in primitives' faces are flat (a cube's corners carry their face's normal),
@@ -56,17 +58,6 @@ void main() {
                              c2 / max(dot(c2, c2), 1e-8));
     vColor = Light(iColor, normalMatrix * aNormal);
     gl_Position = uViewProj * (model * vec4(aPos, 1.0));
-}
-)";
-
-// The static batch's vertices are already in the world, each with its mesh's colour.
-constexpr const char* kMergedVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-void main() {
-    vColor = Light(aColor, aNormal);
-    gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
@@ -123,14 +114,11 @@ void SceneRenderer::LitProgram::Use(const Matrix4x4& viewProjection, const Rende
 }
 
 bool SceneRenderer::Init(bool gles) {
-    if (!instanced_.Build("lit", gles, kInstancedVertex) ||
-        !merged_.Build("lit-merged", gles, kMergedVertex)) {
-        return false;
-    }
-    staticBatch_.Init();
+    if (!instanced_.Build("lit", gles, kInstancedVertex)) return false;
     glGenBuffers(1, &instanceBuffer_);
-    for (int i = 0; i < static_cast<int>(PrimitiveMesh::Count); ++i) {
-        const MeshData data = MeshData::Build(static_cast<PrimitiveMesh>(i));
+    for (int i = 0; i < static_cast<int>(PrimitiveMesh::Count) * kDetails; ++i) {
+        const MeshData data = MeshData::Build(static_cast<PrimitiveMesh>(i / kDetails),
+                                              static_cast<MeshDetail>(i % kDetails));
         auto mesh = std::make_unique<GpuMesh>();
         mesh->indexCount = static_cast<int>(data.indices.size());
         mesh->radius = data.boundingRadius;
@@ -167,7 +155,7 @@ bool SceneRenderer::Init(bool gles) {
 }
 
 float SceneRenderer::BoundingRadius(PrimitiveMesh mesh) const {
-    const auto i = static_cast<std::size_t>(mesh);
+    const auto i = static_cast<std::size_t>(mesh) * kDetails;
     return i < meshes_.size() ? meshes_[i]->radius : 1.0f;
 }
 
@@ -203,8 +191,6 @@ void SceneRenderer::Draw(const CameraView& view, const RenderList& list, SpriteB
     glDisable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::Prepare(const RenderList& list) { staticBatch_.Update(list); }
-
 void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, RenderStats& stats) {
     const Matrix4x4 viewProj = view.projection * view.view;
     const Frustum frustum = Frustum::FromViewProjection(viewProj);
@@ -212,30 +198,18 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    // The still level first, nearest cells first: the big occluders fill the depth buffer.
-    staticBatch_.Visible(frustum, view.cullingMask, view.position, cells_);
-    if (!cells_.empty()) {
-        merged_.Use(viewProj, list);
-        for (const StaticBatch::Cell* cell : cells_) {
-            glUniform1f(merged_.lit, cell->lit ? 1.0f : 0.0f);
-            glBindVertexArray(cell->vao);
-            glDrawElements(GL_TRIANGLES, cell->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
-            stats.triangles += cell->indexCount / 3;
-            stats.meshInstances += static_cast<int>(cell->members.size());
-            stats.staticMeshes += static_cast<int>(cell->members.size());
-        }
-        glBindVertexArray(0);
-    }
-
     order_.clear();
     transparent_.clear();
+    detail_.resize(list.meshes.size());
     std::size_t outlines = 0;
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshItem& item = list.meshes[i];
-        if (!view.cullingMask.Contains(item.layer) || staticBatch_.IsMerged(list, i)) continue;
+        if (!view.cullingMask.Contains(item.layer)) continue;
         const float radius = BoundingRadius(item.mesh) * MaxScale(item.model) + item.outlineWidth;
         if (!frustum.SphereVisible(item.model.GetPosition(), radius)) continue;
+        const float distance = (item.model.GetPosition() - view.position).magnitude();
+        detail_[i] = static_cast<std::uint8_t>(useLowDetail ? DetailFor(item.mesh, radius, distance)
+                                                            : MeshDetail::Full);
         if (item.color.a < 0.999f) {
             transparent_.push_back(static_cast<std::uint32_t>(i));
         } else {
@@ -244,7 +218,8 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         if (item.outlineWidth > 0.0f) ++outlines;
     }
     const auto key = [&](std::uint32_t i) {
-        return static_cast<int>(list.meshes[i].mesh) * 2 + (list.meshes[i].lit ? 1 : 0);
+        return (static_cast<int>(list.meshes[i].mesh) * kDetails + detail_[i]) * 2 +
+               (list.meshes[i].lit ? 1 : 0);
     };
     // Nearest first within each run: the depth test then rejects hidden fragments before
     // they are shaded, which is where a software rasteriser spends its time.
@@ -312,7 +287,8 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     for (std::size_t k = 1; k <= order_.size(); ++k) {
         if (k == order_.size() || key(order_[k]) != key(order_[runStart])) {
             glUniform1f(instanced_.lit, list.meshes[order_[runStart]].lit ? 1.0f : 0.0f);
-            DrawInstances(runStart, k, list.meshes[order_[runStart]].mesh, stats);
+            DrawInstances(runStart, k, list.meshes[order_[runStart]].mesh,
+                          static_cast<MeshDetail>(detail_[order_[runStart]]), stats);
             runStart = k;
         }
     }
@@ -322,7 +298,7 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         std::size_t slot = outlineBegin;
         for (const MeshItem& item : list.meshes) {
             if (item.outlineWidth <= 0.0f || !view.cullingMask.Contains(item.layer)) continue;
-            DrawInstances(slot, slot + 1, item.mesh, stats);
+            DrawInstances(slot, slot + 1, item.mesh, MeshDetail::Full, stats);
             ++slot;
         }
         glCullFace(GL_BACK);
@@ -334,7 +310,8 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         for (std::size_t k = 0; k < transparent_.size(); ++k) {
             const MeshItem& item = list.meshes[transparent_[k]];
             glUniform1f(instanced_.lit, item.lit ? 1.0f : 0.0f);
-            DrawInstances(transparentBegin + k, transparentBegin + k + 1, item.mesh, stats);
+            DrawInstances(transparentBegin + k, transparentBegin + k + 1, item.mesh,
+                          static_cast<MeshDetail>(detail_[transparent_[k]]), stats);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -343,9 +320,10 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
 }
 
 void SceneRenderer::DrawInstances(std::size_t begin, std::size_t end, PrimitiveMesh meshKind,
-                                  RenderStats& stats) {
+                                  MeshDetail detail, RenderStats& stats) {
     if (end <= begin) return;
-    const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(meshKind)];
+    const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(meshKind) * kDetails +
+                                   static_cast<std::size_t>(detail)];
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));

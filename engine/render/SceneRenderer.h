@@ -1,6 +1,6 @@
-// Draws a RenderList through one camera: the static batch's cells in view, the other lit
-// primitive meshes instanced by mesh (one draw call per primitive kind in view), outline
-// hulls, then billboards, lines and world text blended on top.
+// Draws a RenderList through one camera: lit primitive meshes instanced by mesh and detail
+// (one draw call per primitive kind in view), nearest first, outline hulls, then billboards,
+// lines and world text blended on top.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 
 #include "engine/render/RenderList.h"
 #include "engine/render/ShaderProgram.h"
-#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -28,19 +27,14 @@ public:
     /// Builds shaders and uploads the primitive meshes. False when a shader fails.
     bool Init(bool gles);
 
-    /// Takes the frame's list once before its views are drawn: meshes that have stayed
-    /// still join the static batch. Without it every mesh is drawn instanced.
-    void Prepare(const RenderList& list);
-
     /// Draws what `view` sees of `list` into its viewport. `batch`, `fonts` and
     /// `textures` serve the non-mesh items.
     void Draw(const CameraView& view, const RenderList& list, SpriteBatch& batch, FontAtlas* fonts,
               TextureCache& textures, RenderStats& stats);
 
-    /// Whether list.meshes[i] is drawn by the static batch (the list last prepared).
-    bool IsMerged(const RenderList& list, std::size_t i) const {
-        return staticBatch_.IsMerged(list, i);
-    }
+    /// Round shapes small in view are drawn with their few-sided form (DetailFor); false
+    /// draws every shape in full, for comparisons.
+    bool useLowDetail = true;
 
     /// Radius of the primitive's bounding sphere before scaling.
     float BoundingRadius(PrimitiveMesh mesh) const;
@@ -52,14 +46,15 @@ private:
         float color[4];
     };
     void DrawMeshes(const CameraView& view, const RenderList& list, RenderStats& stats);
-    void DrawInstances(std::size_t begin, std::size_t end, PrimitiveMesh mesh, RenderStats& stats);
+    void DrawInstances(std::size_t begin, std::size_t end, PrimitiveMesh mesh, MeshDetail detail,
+                       RenderStats& stats);
     void DrawBillboards(const CameraView& view, const RenderList& list, SpriteBatch& batch,
                         TextureCache& textures);
     void DrawLines(const CameraView& view, const RenderList& list, SpriteBatch& batch);
     void DrawTexts(const CameraView& view, const RenderList& list, SpriteBatch& batch,
                    FontAtlas& fonts);
 
-    /// A lit program and its uniforms; both share the light code.
+    /// A lit program and its uniforms, built on the shared light code.
     struct LitProgram {
         ShaderProgram program;
         int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, lit = -1;
@@ -68,8 +63,6 @@ private:
     };
 
     LitProgram instanced_;
-    LitProgram merged_;
-    StaticBatch staticBatch_;
     std::vector<std::unique_ptr<GpuMesh>> meshes_;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -78,7 +71,7 @@ private:
     std::vector<Instance> instances_;
     std::vector<std::uint32_t> transparent_;
     std::vector<float> depth_;
-    std::vector<const StaticBatch::Cell*> cells_;
+    std::vector<std::uint8_t> detail_;
 };
 
 }  // namespace engine
