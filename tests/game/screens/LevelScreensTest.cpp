@@ -123,6 +123,7 @@ TEST_F(LevelScreensTest, TheCashDrainsIntoTheCoinBarAndWholeHundredsAreCredited)
             EXPECT_EQ(screen->coinText->text(), std::to_string(before + c.coins));
             world.Advance(2.0);
             EXPECT_EQ(Balance(), before + c.coins);  // once per opening
+            EXPECT_EQ(Score()->GetValue(), 0);  // paid out: the next level's screen starts at 0
             engine::Object::Destroy(&screen->gameObject());
             world.Step();
         }
@@ -137,6 +138,7 @@ TEST_F(LevelScreensTest, AnInstantConversionPaysAtOnceAndAScreenHiddenEarlyPaysN
     EXPECT_EQ(Balance(), 13);
     EXPECT_EQ(Fill(instant->coinFillImg), Fill(instant->coinFillImg));
 
+    Score()->SetValue(300);
     LevelResultBase* hidden = Build(false);
     hidden->gameObject().SetActive(true);
     world.Advance(0.5);
@@ -187,9 +189,9 @@ TEST_F(LevelScreensTest, EachSceneButtonSendsItsEventOffersAnInterstitialAndLoad
 
 TEST_F(LevelScreensTest, TheDoubleRewardPaysTheLevelsCoinsAgainOnlyThroughAnAdvertThatPays) {
     ScriptedAds* ads = ScriptedAds::Create();
-    Score()->SetValue(700);
     for (const bool win : {true, false}) {
         SCOPED_TRACE(win ? "win" : "fail");
+        Score()->SetValue(700);
         const char* button = win ? hud::kWinDoubleRewardButtonName : hud::kFailDoubleRewardButtonName;
         LevelResultBase* screen = Build(win);
         screen->gameObject().SetActive(true);
