@@ -186,7 +186,9 @@ int Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
     PhysicsWorld& world = PhysicsWorld::Get();
     world.SyncIfDirty();
     AllFiltered cb(from, to, length, layerMask.value, HitsTriggers(triggers), results);
-    detail::RayTest(world.world(), from, to, cb);
+    // Bullet's own test: enemies look from their feet along the floor, and what they see
+    // depends on how its convex cast treats a ray that starts on a surface.
+    world.world().rayTest(from, to, cb);
     std::sort(results.begin(), results.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(results.size());
