@@ -34,8 +34,10 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DMAGPIE_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target magpie_bench magpie
 	$(BENCH_DIR)/bin/magpie_bench $(BENCH_ARGS)
-	@# The largest level drawn by the software renderer on two threads, every frame finished.
-	SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 $(BENCH_DIR)/bin/magpie --data-dir "$$(mktemp -d)" \
+	@# The largest level drawn by the software renderer on two threads, every frame finished,
+	@# by a player past the tutorial (whose HUD shows every control).
+	data="$$(mktemp -d)" && $(BENCH_DIR)/bin/magpie --data-dir "$$data" prefs set Tutorial 1 --int && \
+	SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 $(BENCH_DIR)/bin/magpie --data-dir "$$data" \
 		--bench-render --level 5 --frames 300 --window 1280x720
 
 asan: deps
