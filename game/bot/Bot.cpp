@@ -28,6 +28,7 @@
 #include "game/bot/BotTask.h"
 #include "game/core/IBagCapacity.h"
 #include "game/hud/HudBuilder.h"
+#include "game/hud/LevelScreens.h"
 #include "game/items/CollectableItem.h"
 #include "game/items/PickAndDropItem.h"
 #include "game/levels/LevelData.h"
@@ -35,6 +36,8 @@
 #include "game/levels/LevelManager.h"
 #include "game/player/PlayerRig.h"
 #include "game/player/health/PlayerHealth.h"
+#include "game/services/ads/AdvertPanel.h"
+#include "game/tutorial/TutorialSetup.h"
 
 namespace game::bot {
 
@@ -47,8 +50,11 @@ namespace {
 constexpr int kStickPointer = 3;
 constexpr int kLookPointer = 4;
 constexpr int kButtonPointer = 5;
+constexpr int kAdvertPointer = 7;
 constexpr const char* kConsentAcceptName = "AcceptButton";
 constexpr const char* kMainMenuCanvasName = "MainMenuCanvas";
+const char* const kFootprintTrails[] = {"DoorFootprint", "OvenFootprint", "CabinetFootprint",
+                                        "DepositeFootprint"};
 const float kLookSensitivity = player::PlayerRigSettings{}.lookSensitivity;
 // Degrees: a little over what the event system's 10-pixel drag threshold turns.
 const float kAimTolerance = 11.0f * kLookSensitivity;
@@ -97,6 +103,17 @@ bool ReadCounter(int& cash, int& target) {
     if (!go) return false;
     auto* text = go->GetComponent<engine::Text>();
     return text && std::sscanf(text->text().c_str(), "%d/%d", &cash, &target) == 2;
+}
+
+// The whole number a label shows, or -1.
+int NumberIn(const engine::Transform* label) {
+    const auto* text = label ? label->gameObject().GetComponent<engine::Text>() : nullptr;
+    int n = -1;
+    if (text) std::sscanf(text->text().c_str(), "%d", &n);
+    return n;
+}
+int NumberIn(const GameObject* label) {
+    return label ? NumberIn(&label->transform()) : -1;
 }
 
 float BagFill() {
@@ -174,6 +191,21 @@ struct Bot::Impl {
     engine::Transform* Eye() const {
         engine::Camera* camera = engine::Camera::main();
         return camera ? &camera->transform() : nullptr;
+    }
+
+    // An advert covers every screen: close it as soon as its close button shows, with a finger
+    // of its own, whatever the scripts are doing.
+    bool advertTap = false;
+    Vector2 advertAt;
+    void CloseAdverts() {
+        if (advertTap) {
+            engine::Input::QueuePointerUp(kAdvertPointer, advertAt);
+            advertTap = false;
+        } else if (ControlCentre(AdvertPanel::kCloseButtonName, advertAt)) {
+            engine::Log::Info("bot: closes an advert");
+            engine::Input::QueuePointerDown(kAdvertPointer, advertAt);
+            advertTap = true;
+        }
     }
 
     // --- small scripts ------------------------------------------------------------------------
@@ -378,6 +410,7 @@ struct Bot::Impl {
     // Walks to the item and flies it in with the crosshair; the item is refused for now when
     // it cannot be had.
     BotTask Collect(PickAndDropItem* item) {
+        engine::Log::Info("bot: goes for the {}", item->ItemId());
         const engine::Handle<PickAndDropItem> handle(item);
         const Vector3 spot = item->transform().position();
         const levels::LevelPlacement* furniture = FurnitureHolding(spot);
@@ -401,7 +434,10 @@ struct Bot::Impl {
                 co_await Frame();
             }
         }
-        if (PickAndDropItem* live = handle.Get()) refused.insert(live);
+        if (PickAndDropItem* live = handle.Get()) {
+            engine::Log::Info("bot: leaves the {} for now", live->ItemId());
+            refused.insert(live);
+        }
     }
 
     BotTask Deposit() {
@@ -492,6 +528,12 @@ struct Bot::Impl {
             engine::Log::Error("bot: level {} has no map or no player", level);
             co_return;
         }
+        // The tutorial runs on the first level until it is complete; its canvas stays on later.
+        if (level == 0 && InTutorial()) {
+            tutorialCash = 0;
+            co_await PlayTutorial(start + settings.levelTimeLimit);
+            if (Shown(hud::kLevelCompleteCanvasName)) depositedTotal += tutorialCash;
+        }
         while (Now() - start < settings.levelTimeLimit) {
             if (Shown(hud::kLevelCompleteCanvasName)) {
                 levelWon = true;
@@ -540,9 +582,167 @@ struct Bot::Impl {
         }
     }
 
+    // --- the tutorial: prompts followed as they come -------------------------------------------
+
+    // The footprints on show, trail by trail, in walking order.
+    static std::vector<Vector3> ShownFootprints() {
+        std::vector<Vector3> prints;
+        for (const char* trail : kFootprintTrails) {
+            GameObject* go = GameObject::Find(trail);
+            if (!go) continue;
+            for (int i = 0; i < go->transform().childCount(); ++i) {
+                prints.push_back(go->transform().GetChild(i)->position());
+            }
+        }
+        return prints;
+    }
+
+    static bool AnyHandPrompt() {
+        return Shown(tutorial::kRightButtonHandName) || Shown(tutorial::kDragHandName) ||
+               Shown(tutorial::kDepositButtonHandName);
+    }
+
+    // Walks print by print, then on the way the trail points, until the joystick is taken away
+    // or a hand shows what to do next.
+    BotTask FollowFootprints() {
+        const std::vector<Vector3> prints = ShownFootprints();
+        if (prints.empty()) co_return;
+        std::size_t next = 0;
+        float best = 1e9f;
+        for (std::size_t i = 0; i < prints.size(); ++i) {
+            const float d = Flat(prints[i], Pose());
+            if (d < best) {
+                best = d;
+                next = i;
+            }
+        }
+        const Vector3 onward = prints.size() > 1 ? prints.back() - prints[prints.size() - 2]
+                                                 : Vector3{0.0f, 0.0f, 1.0f};
+        const double until = Now() + 40.0;
+        while (Now() < until && InPlay() && !AnyHandPrompt()) {
+            const Vector3 at = Pose();
+            if (next < prints.size() && Flat(prints[next], at) < 0.45f) {
+                ++next;
+                continue;
+            }
+            const Vector3 goal =
+                next < prints.size() ? prints[next] : prints.back() + onward * 4.0f;
+            engine::Transform* eye = Eye();
+            if (!eye) break;
+            const float r =
+                Wrap(YawTowards(at, goal) - eye->eulerAngles().y) * engine::Mathf::Deg2Rad;
+            Stick(Vector2{std::sin(r), std::cos(r)});
+            co_await Frame();
+        }
+        ReleaseStick();
+        co_await Frame();
+    }
+
+    // Taps the control a shown hand points at, as a finger following it would.
+    BotTask TapWhereTheHandPoints(const char* hand) {
+        Vector2 centre;
+        if (!ControlCentre(hand, centre)) co_return;
+        engine::Input::QueuePointerDown(kButtonPointer, centre);
+        co_await Frame();
+        engine::Input::QueuePointerUp(kButtonPointer, centre);
+        co_await Frame();
+    }
+
+    // What the drag hand asks to look at: the nearest loot not yet taken (the one in the closed
+    // cabinet is seen through its door), else the furniture the tutorial is about.
+    bool LookTarget(int attempt, Vector3& target) const {
+        std::vector<PickAndDropItem*> items;
+        engine::SceneManager::FindObjectsOfType(items);
+        float best = 1e9f;
+        for (PickAndDropItem* item : items) {
+            if (item->IsCollected()) continue;
+            const float d = Flat(item->transform().position(), Pose());
+            if (d < best) {
+                best = d;
+                target = item->transform().position();
+            }
+        }
+        if (attempt % 2 == 1 && map) {
+            for (const levels::LevelPlacement& f : map->furniture) {
+                if (!f.tutorialItem) continue;
+                const float yaw = f.rotation.y * engine::Mathf::Deg2Rad;
+                target = f.position +
+                         Vector3{std::sin(yaw), 0.0f, std::cos(yaw)} * (f.size.z * 0.5f) +
+                         Vector3{0.0f, f.size.y * 0.5f, 0.0f};
+                return true;
+            }
+        }
+        return best < 1e9f;
+    }
+
+    BotTask PlayTutorial(double until) {
+        int lookAttempt = 0;
+        while (Now() < until && InTutorial() && !Shown(hud::kLevelCompleteCanvasName) &&
+               !Shown(hud::kLevelFailCanvasName)) {
+            const char* prompt = Prompt();
+            if (prompt != lastPrompt) {
+                engine::Log::Info("bot: tutorial prompt {} at {:.1f},{:.1f}", prompt, Pose().x,
+                                  Pose().z);
+                lastPrompt = prompt;
+            }
+            if (Shown(tutorial::kCurrencyNextName)) {
+                co_await Tap(tutorial::kCurrencyNextName);
+            } else if (Shown(tutorial::kBagPackNextName)) {
+                co_await Tap(tutorial::kBagPackNextName);
+            } else if (Shown(tutorial::kDepositButtonHandName)) {
+                int target = 0;
+                ReadCounter(tutorialCash, target);
+                co_await TapWhereTheHandPoints(tutorial::kDepositButtonHandName);
+                co_await Wait(1.0);
+            } else if (Shown(tutorial::kRightButtonHandName)) {
+                co_await Wait(0.3);
+                co_await TapWhereTheHandPoints(tutorial::kRightButtonHandName);
+                // The hand flies and comes back; a tap on an empty meter does nothing, so retry.
+                co_await Wait(2.0);
+            } else if (Shown(tutorial::kDragHandName) ||
+                       (!InPlay() && Shown(player::kLookAreaName))) {
+                // Only the view is left to use (the drag hand shows the first time): look.
+                Vector3 target;
+                if (LookTarget(lookAttempt++, target)) co_await AimAt(target);
+                co_await Wait(0.5);
+            } else if (InPlay() && !ShownFootprints().empty()) {
+                co_await FollowFootprints();
+            }
+            co_await Frame();  // every turn of the loop lets a frame run
+        }
+    }
+
+    const char* lastPrompt = "";
+    int tutorialCash = 0;
+    static const char* Prompt() {
+        for (const char* name : {tutorial::kCurrencyNextName, tutorial::kBagPackNextName,
+                                 tutorial::kDepositButtonHandName, tutorial::kRightButtonHandName,
+                                 tutorial::kDragHandName, tutorial::kJoystickHandName}) {
+            if (Shown(name)) return name;
+        }
+        return ShownFootprints().empty() ? "none" : "footprints";
+    }
+
+    static bool InTutorial() { return Shown(tutorial::kTutorialCanvasName); }
+
+    // Buys, most useful first, each power-up whose coin price the shown balance covers.
     BotTask BuyPowerUps() {
-        // The screen's play button starts the level; buying comes with the power-up buttons.
-        co_return;
+        // The balance as shown now; the label counts down with an animation after each buy.
+        int coins = NumberIn(GameObject::Find(hud::kPowerUpsCoinTextName));
+        for (const char* name :
+             {hud::kPowerUpHealthName, hud::kPowerUpBagName, hud::kPowerUpHearingName,
+              hud::kPowerUpEnergyName, hud::kPowerUpShootingName}) {
+            GameObject* offer = GameObject::Find(name);
+            if (!offer) continue;
+            const engine::Transform* bar = offer->transform().Find(hud::kCoinBarName);
+            if (!bar || !bar->gameObject().activeInHierarchy()) continue;
+            const int price = NumberIn(bar->Find("Price"));
+            if (price <= 0 || price > coins) continue;
+            engine::Log::Info("bot: buys {} for {} of {} coins", name, price, coins);
+            coins -= price;
+            co_await Tap(name);
+            co_await Wait(0.5);
+        }
     }
 
     BotTask Main() {
@@ -565,10 +765,19 @@ struct Bot::Impl {
                 engine::Log::Error("bot: the power-ups screen never showed");
                 co_return;
             }
-            co_await Wait(0.5);
+            // Play shows once the screen's loading bar has filled.
+            co_await WaitShown(hud::kPlayButtonName, 30.0);
             co_await BuyPowerUps();
-            co_await Tap(hud::kPlayButtonName);
-            co_await WaitShown(player::kJoystickName, 10.0);
+            // A tap an advert took is tried again once the advert is closed.
+            for (int attempt = 0; attempt < 10; ++attempt) {
+                co_await Tap(hud::kPlayButtonName);
+                co_await WaitShown(player::kJoystickName, 3.0);
+                if (walkOk) break;
+            }
+            if (!walkOk) {
+                engine::Log::Error("bot: the play button did not start the level");
+                co_return;
+            }
             const int level = CurrentLevel();
             if (level == previousLevel) {
                 // A won level coming back means the progress did not move on (the tutorial
@@ -584,8 +793,8 @@ struct Bot::Impl {
                 co_return;
             }
             co_await Wait(3.0);
-            co_await WaitShown(hud::kRestartButtonName, 10.0);
-            co_await Tap(hud::kRestartButtonName);
+            co_await WaitShown(hud::kWinNextButtonName, 20.0);
+            co_await Tap(hud::kWinNextButtonName);
         }
     }
 };
@@ -599,6 +808,7 @@ Bot::~Bot() = default;
 void Bot::Think() {
     Impl& s = *impl_;
     if (s.done) return;
+    s.CloseAdverts();
     if (!s.started) {
         s.started = true;
         s.main = s.Main();

@@ -64,7 +64,7 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameHashesAndATamperedOneIsCaught) {
     const auto recordedLog = files.path() / "recorded.txt";
     const auto replayedLog = files.path() / "replayed.txt";
     const RunResult recorded =
-        Autoplay(data, 2, 1, {"--record", record.string(), "--state-log", recordedLog.string()});
+        Autoplay(data, 2, 3, {"--record", record.string(), "--state-log", recordedLog.string()});
     ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
 
     engine::InputRecording recording;
