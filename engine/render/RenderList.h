@@ -34,6 +34,9 @@ struct CameraView {
 };
 
 struct MeshItem {
+    /// Who draws this, the same from frame to frame (the renderer component's id); 0 for
+    /// none. Only keyed meshes join the static batch once they have stayed still.
+    std::uint64_t key = 0;
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
     Matrix4x4 model = Matrix4x4::identity;
     Color color = Color::white;

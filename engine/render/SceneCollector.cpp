@@ -141,6 +141,7 @@ void SceneCollector::AddMesh(const MeshRenderer& renderer, RenderList& out) {
     const Material& material = renderer.material;
     if (material.color.a <= 0.0f) return;  // fully transparent: nothing to draw
     MeshItem item;
+    item.key = KeyOf(renderer);
     item.mesh = MeshOf(renderer.primitive);
     item.model = renderer.transform().localToWorldMatrix();
     item.color = material.color;

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SpriteBatch.h"
@@ -19,7 +21,26 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kLitVertex = R"(
+// Light is worked out per vertex: the fragment shader only writes the interpolated colour.
+// On a software rasteriser each fragment's instructions and varyings are the frame's cost,
+// and the built-in primitives' faces are flat (a cube's corners carry their face's normal),
+// so per-vertex light looks the same on them as per-fragment light would.
+constexpr const char* kLight = R"(
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+out vec4 vColor;
+vec4 Light(vec4 color, vec3 normal) {
+    float diffuse = max(dot(normalize(normal), -uLightDir), 0.0);
+    vec3 lit = color.rgb * (uAmbient + uLightColor * diffuse);
+    return vec4(mix(color.rgb, lit, uLit), color.a);
+}
+)";
+
+// One instance per mesh: its model matrix and colour come per instance.
+constexpr const char* kInstancedVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 iModel0;
@@ -27,65 +48,35 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // Inverse transpose of a rotation-and-scale matrix: each column over its squared length.
     vec3 c0 = iModel0.xyz, c1 = iModel1.xyz, c2 = iModel2.xyz;
     mat3 normalMatrix = mat3(c0 / max(dot(c0, c0), 1e-8), c1 / max(dot(c1, c1), 1e-8),
                              c2 / max(dot(c2, c2), 1e-8));
-    vNormal = normalMatrix * aNormal;
-    vColor = iColor;
+    vColor = Light(iColor, normalMatrix * aNormal);
     gl_Position = uViewProj * (model * vec4(aPos, 1.0));
 }
 )";
 
-constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uLit;
-layout(location = 0) out vec4 fragColor;
+// The static batch's vertices are already in the world, each with its mesh's colour.
+constexpr const char* kMergedVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(mix(vColor.rgb, lit, uLit), vColor.a);
+    vColor = Light(aColor, aNormal);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-struct FrustumPlanes {
-    float p[6][4];
-};
-
-// Planes of the clip volume (Gribb and Hartmann), normals pointing inwards.
-FrustumPlanes ExtractPlanes(const Matrix4x4& m) {
-    FrustumPlanes f{};
-    for (int i = 0; i < 3; ++i) {
-        for (int side = 0; side < 2; ++side) {
-            float* plane = f.p[i * 2 + side];
-            const float sign = side == 0 ? 1.0f : -1.0f;
-            for (int c = 0; c < 4; ++c) plane[c] = m(3, c) + sign * m(i, c);
-            const float len =
-                std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-            if (len > 0) {
-                for (int c = 0; c < 4; ++c) plane[c] /= len;
-            }
-        }
-    }
-    return f;
+constexpr const char* kLitFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
-
-bool SphereVisible(const FrustumPlanes& f, const Vector3& c, float r) {
-    for (const auto& plane : f.p) {
-        if (plane[0] * c.x + plane[1] * c.y + plane[2] * c.z + plane[3] < -r) return false;
-    }
-    return true;
-}
+)";
 
 float MaxScale(const Matrix4x4& m) {
     const Vector3 s = m.lossyScale();
@@ -112,13 +103,31 @@ SceneRenderer::~SceneRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
+bool SceneRenderer::LitProgram::Build(const char* name, bool gles, const char* vertexMain) {
+    const std::string vertex = std::string(kLight) + vertexMain;
+    if (!program.Build(name, gles, vertex, kLitFragment)) return false;
+    viewProj = program.Uniform("uViewProj");
+    lightDir = program.Uniform("uLightDir");
+    lightColor = program.Uniform("uLightColor");
+    ambient = program.Uniform("uAmbient");
+    lit = program.Uniform("uLit");
+    return true;
+}
+
+void SceneRenderer::LitProgram::Use(const Matrix4x4& viewProjection, const RenderList& list) const {
+    program.Use();
+    glUniformMatrix4fv(viewProj, 1, GL_FALSE, viewProjection.data());
+    glUniform3f(lightDir, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
+    glUniform3f(lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
+    glUniform3f(ambient, list.ambient.r, list.ambient.g, list.ambient.b);
+}
+
 bool SceneRenderer::Init(bool gles) {
-    if (!lit_.Build("lit", gles, kLitVertex, kLitFragment)) return false;
-    viewProjLoc_ = lit_.Uniform("uViewProj");
-    lightDirLoc_ = lit_.Uniform("uLightDir");
-    lightColorLoc_ = lit_.Uniform("uLightColor");
-    ambientLoc_ = lit_.Uniform("uAmbient");
-    litLoc_ = lit_.Uniform("uLit");
+    if (!instanced_.Build("lit", gles, kInstancedVertex) ||
+        !merged_.Build("lit-merged", gles, kMergedVertex)) {
+        return false;
+    }
+    staticBatch_.Init();
     glGenBuffers(1, &instanceBuffer_);
     for (int i = 0; i < static_cast<int>(PrimitiveMesh::Count); ++i) {
         const MeshData data = MeshData::Build(static_cast<PrimitiveMesh>(i));
@@ -194,17 +203,39 @@ void SceneRenderer::Draw(const CameraView& view, const RenderList& list, SpriteB
     glDisable(GL_SCISSOR_TEST);
 }
 
+void SceneRenderer::Prepare(const RenderList& list) { staticBatch_.Update(list); }
+
 void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, RenderStats& stats) {
     const Matrix4x4 viewProj = view.projection * view.view;
-    const FrustumPlanes frustum = ExtractPlanes(viewProj);
+    const Frustum frustum = Frustum::FromViewProjection(viewProj);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    // The still level first, nearest cells first: the big occluders fill the depth buffer.
+    staticBatch_.Visible(frustum, view.cullingMask, view.position, cells_);
+    if (!cells_.empty()) {
+        merged_.Use(viewProj, list);
+        for (const StaticBatch::Cell* cell : cells_) {
+            glUniform1f(merged_.lit, cell->lit ? 1.0f : 0.0f);
+            glBindVertexArray(cell->vao);
+            glDrawElements(GL_TRIANGLES, cell->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += cell->indexCount / 3;
+            stats.meshInstances += static_cast<int>(cell->members.size());
+            stats.staticMeshes += static_cast<int>(cell->members.size());
+        }
+        glBindVertexArray(0);
+    }
+
     order_.clear();
     transparent_.clear();
     std::size_t outlines = 0;
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshItem& item = list.meshes[i];
-        if (!view.cullingMask.Contains(item.layer)) continue;
+        if (!view.cullingMask.Contains(item.layer) || staticBatch_.IsMerged(list, i)) continue;
         const float radius = BoundingRadius(item.mesh) * MaxScale(item.model) + item.outlineWidth;
-        if (!SphereVisible(frustum, item.model.GetPosition(), radius)) continue;
+        if (!frustum.SphereVisible(item.model.GetPosition(), radius)) continue;
         if (item.color.a < 0.999f) {
             transparent_.push_back(static_cast<std::uint32_t>(i));
         } else {
@@ -215,9 +246,16 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     const auto key = [&](std::uint32_t i) {
         return static_cast<int>(list.meshes[i].mesh) * 2 + (list.meshes[i].lit ? 1 : 0);
     };
+    // Nearest first within each run: the depth test then rejects hidden fragments before
+    // they are shaded, which is where a software rasteriser spends its time.
+    depth_.resize(list.meshes.size());
+    for (std::uint32_t i : order_) {
+        depth_[i] = (list.meshes[i].model.GetPosition() - view.position).sqrMagnitude();
+    }
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const int ka = key(a), kb = key(b);
-        return ka != kb ? ka < kb : a < b;
+        if (ka != kb) return ka < kb;
+        return depth_[a] != depth_[b] ? depth_[a] < depth_[b] : a < b;
     });
     std::sort(transparent_.begin(), transparent_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const float da = (list.meshes[a].model.GetPosition() - view.position).sqrMagnitude();
@@ -267,28 +305,20 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    lit_.Use();
-    glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, viewProj.data());
-    glUniform3f(lightDirLoc_, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
-    glUniform3f(lightColorLoc_, list.lightColor.r, list.lightColor.g, list.lightColor.b);
-    glUniform3f(ambientLoc_, list.ambient.r, list.ambient.g, list.ambient.b);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
+    instanced_.Use(viewProj, list);
 
     // Opaque: one instanced call per (mesh, lit) run.
     std::size_t runStart = 0;
     for (std::size_t k = 1; k <= order_.size(); ++k) {
         if (k == order_.size() || key(order_[k]) != key(order_[runStart])) {
-            glUniform1f(litLoc_, list.meshes[order_[runStart]].lit ? 1.0f : 0.0f);
+            glUniform1f(instanced_.lit, list.meshes[order_[runStart]].lit ? 1.0f : 0.0f);
             DrawInstances(runStart, k, list.meshes[order_[runStart]].mesh, stats);
             runStart = k;
         }
     }
     if (outlines > 0) {
         glCullFace(GL_FRONT);
-        glUniform1f(litLoc_, 0.0f);
+        glUniform1f(instanced_.lit, 0.0f);
         std::size_t slot = outlineBegin;
         for (const MeshItem& item : list.meshes) {
             if (item.outlineWidth <= 0.0f || !view.cullingMask.Contains(item.layer)) continue;
@@ -303,7 +333,7 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         glDepthMask(GL_FALSE);
         for (std::size_t k = 0; k < transparent_.size(); ++k) {
             const MeshItem& item = list.meshes[transparent_[k]];
-            glUniform1f(litLoc_, item.lit ? 1.0f : 0.0f);
+            glUniform1f(instanced_.lit, item.lit ? 1.0f : 0.0f);
             DrawInstances(transparentBegin + k, transparentBegin + k + 1, item.mesh, stats);
         }
         glDepthMask(GL_TRUE);

@@ -1,6 +1,6 @@
-// Draws a RenderList through one camera: lit primitive meshes instanced by mesh (one draw
-// call per primitive kind in view), outline hulls, then billboards, lines and world text
-// blended on top.
+// Draws a RenderList through one camera: the static batch's cells in view, the other lit
+// primitive meshes instanced by mesh (one draw call per primitive kind in view), outline
+// hulls, then billboards, lines and world text blended on top.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "engine/render/RenderList.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -27,10 +28,19 @@ public:
     /// Builds shaders and uploads the primitive meshes. False when a shader fails.
     bool Init(bool gles);
 
+    /// Takes the frame's list once before its views are drawn: meshes that have stayed
+    /// still join the static batch. Without it every mesh is drawn instanced.
+    void Prepare(const RenderList& list);
+
     /// Draws what `view` sees of `list` into its viewport. `batch`, `fonts` and
     /// `textures` serve the non-mesh items.
     void Draw(const CameraView& view, const RenderList& list, SpriteBatch& batch, FontAtlas* fonts,
               TextureCache& textures, RenderStats& stats);
+
+    /// Whether list.meshes[i] is drawn by the static batch (the list last prepared).
+    bool IsMerged(const RenderList& list, std::size_t i) const {
+        return staticBatch_.IsMerged(list, i);
+    }
 
     /// Radius of the primitive's bounding sphere before scaling.
     float BoundingRadius(PrimitiveMesh mesh) const;
@@ -49,9 +59,17 @@ private:
     void DrawTexts(const CameraView& view, const RenderList& list, SpriteBatch& batch,
                    FontAtlas& fonts);
 
-    ShaderProgram lit_;
-    int viewProjLoc_ = -1, lightDirLoc_ = -1, lightColorLoc_ = -1, ambientLoc_ = -1;
-    int outlineLoc_ = -1, litLoc_ = -1;
+    /// A lit program and its uniforms; both share the light code.
+    struct LitProgram {
+        ShaderProgram program;
+        int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, lit = -1;
+        bool Build(const char* name, bool gles, const char* vertexMain);
+        void Use(const Matrix4x4& viewProjection, const RenderList& list) const;
+    };
+
+    LitProgram instanced_;
+    LitProgram merged_;
+    StaticBatch staticBatch_;
     std::vector<std::unique_ptr<GpuMesh>> meshes_;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -59,6 +77,8 @@ private:
     std::vector<std::uint32_t> order_;
     std::vector<Instance> instances_;
     std::vector<std::uint32_t> transparent_;
+    std::vector<float> depth_;
+    std::vector<const StaticBatch::Cell*> cells_;
 };
 
 }  // namespace engine
