@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderList.h"
@@ -40,9 +41,19 @@ private:
     struct Instance {
         float model[16];
         float color[4];
+        float pattern;
+    };
+    /// A run-time mesh on the GPU, kept while its shape lives.
+    struct CustomMesh {
+        std::weak_ptr<const MeshShape> shape;
+        std::unique_ptr<GpuMesh> gpu;
     };
     void DrawMeshes(const CameraView& view, const RenderList& list, RenderStats& stats);
-    void DrawInstances(std::size_t begin, std::size_t end, PrimitiveMesh mesh, RenderStats& stats);
+    void DrawInstances(std::size_t begin, std::size_t end, const GpuMesh& mesh, RenderStats& stats);
+    const GpuMesh& MeshOf(const MeshItem& item);
+    std::unique_ptr<GpuMesh> Upload(const void* vertices, std::size_t vertexCount, std::size_t stride,
+                                    std::size_t normalOffset, const std::uint16_t* indices,
+                                    std::size_t indexCount);
     void DrawBillboards(const CameraView& view, const RenderList& list, SpriteBatch& batch,
                         TextureCache& textures);
     void DrawLines(const CameraView& view, const RenderList& list, SpriteBatch& batch);
@@ -51,8 +62,9 @@ private:
 
     ShaderProgram lit_;
     int viewProjLoc_ = -1, lightDirLoc_ = -1, lightColorLoc_ = -1, ambientLoc_ = -1;
-    int outlineLoc_ = -1, litLoc_ = -1;
+    int outlineLoc_ = -1, litLoc_ = -1, groundLoc_ = -1;
     std::vector<std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<const MeshShape*, CustomMesh> customMeshes_;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     // Per-frame scratch, kept so steady frames allocate nothing.
