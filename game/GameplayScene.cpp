@@ -9,6 +9,7 @@
 #include "game/hand/StretchHandRig.h"
 #include "game/hud/HudBuilder.h"
 #include "game/hud/UiManager.h"
+#include "game/screens/PowerUpsPanel.h"
 #include "game/interaction/InteractionBehaviours.h"
 #include "game/inventory/InventorySetup.h"
 #include "game/items/LootBehaviours.h"
@@ -112,6 +113,7 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     }
 
     hudParts.ui->LevelManager = manager;
+    if (hudParts.powerUps != nullptr) hudParts.powerUps->levelManager = manager;
 
     // The bag and the loot scanner; they answer the hub before any loot starts. The bag's rows
     // go into the HUD's own bag panel, so the bag button opens the list it fills.

@@ -24,6 +24,7 @@
 #include "game/hand/StretchHandUI.h"
 #include "game/hud/ControlLook.h"
 #include "game/art/Icons.h"
+#include "game/hud/LevelScreens.h"
 #include "game/hud/Message.h"
 #include "game/hud/MiniMapCameraFollow.h"
 #include "game/hud/MiniMapView.h"
@@ -35,6 +36,11 @@
 #include "game/hud/EnergyButtonHandler.h"
 #include "game/player/MovementController.h"
 #include "game/player/PlayerRig.h"
+#include "game/screens/LoadingCanvas.h"
+#include "game/screens/PanelBuilders.h"
+#include "game/screens/PausePanel.h"
+#include "game/screens/PowerUpsPanel.h"
+#include "game/screens/SettingPanel.h"
 
 namespace game::hud {
 
@@ -172,37 +178,6 @@ GameObject* MakeCanvas(const char* name, int order) {
     go->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
     go->AddComponent<engine::Canvas>()->sortingOrder = order;
     return go;
-}
-
-/// A full-screen dimmed screen with a title and one button.
-engine::Button* MakeScreen(GameObject& canvas, const std::string& title,
-                           const char* buttonName, const std::string& buttonText) {
-    RectTransform* panel = MakeFill("Panel", canvas.transform());
-    AddPlainImage(*panel, kPanelColor)->raycastTarget = true;  // holds the controls beneath
-    RectTransform* heading = MakeRect("Title", *panel, kCentre, {0.0f, 160.0f}, {1400.0f, 140.0f});
-    AddText(*heading, title, 96, engine::TextAnchor::MiddleCenter, kGold);
-    RectTransform* button = MakeRect(buttonName, *panel, kCentre, {0.0f, -120.0f}, {460.0f, 140.0f});
-    AddPlainImage(*button, {0.2f, 0.65f, 0.3f, 1.0f})->raycastTarget = true;
-    auto* b = button->gameObject().AddComponent<engine::Button>();
-    RectTransform* label = MakeFill("Label", *button);
-    AddText(*label, buttonText, 64, engine::TextAnchor::MiddleCenter);
-    return b;
-}
-
-/// The picture above a result screen's title: a large emblem, with stars around it on a win.
-void AddEmblem(GameObject& canvas, art::Icon emblem, const Color& color, bool stars) {
-    engine::Transform* panel = canvas.transform().Find("Panel");
-    if (panel == nullptr) return;
-    RectTransform* glow = MakeRect("EmblemGlow", *panel, kCentre, {0.0f, 360.0f}, {300.0f, 300.0f});
-    AddImage(*glow, {color.r, color.g, color.b, 0.18f}, art::Icon::Disc, false);
-    RectTransform* picture = MakeRect("Emblem", *panel, kCentre, {0.0f, 360.0f}, {220.0f, 220.0f});
-    AddImage(*picture, color, emblem, false);
-    if (!stars) return;
-    const Vector2 at[] = {{-230.0f, 330.0f}, {230.0f, 330.0f}, {0.0f, 520.0f}};
-    for (const Vector2& p : at) {
-        RectTransform* star = MakeRect("Star", *panel, kCentre, p, {110.0f, 110.0f});
-        AddImage(*star, kGold, art::Icon::Star, false);
-    }
 }
 
 template <class T>
@@ -388,36 +363,40 @@ void BuildActions(engine::Transform& root, const HudSetup& setup, UiManager& ui,
     ui.PauseButton = parts.pause;
 }
 
-GameObject* BuildPowerUps(UiManager& ui) {
+PowerUpsPanel* BuildPowerUps(UiManager& ui, const HudSetup& setup) {
     GameObject* canvas = MakeCanvas(kPowerUpsCanvasName, 10);
-    engine::Button* play = MakeScreen(*canvas, "GET READY", kPlayButtonName, "PLAY");
-    play->onClick.AddListener(
-        [] { GameManager::InvokeChangeGameState(GameState::Gameplay); });
+    PowerUpsPanel* panel = BuildPowerUpsScreen(*canvas, setup.levelManager);
     canvas->SetActive(false);
     ui.powerUpsCanvas = canvas;
-    return canvas;
+    return panel;
 }
 
-void BuildResults(UiManager& ui) {
-    const engine::Handle<UiManager> target(ui);
+void BuildResults(UiManager& ui, LoadingCanvas* loading) {
     GameObject* win = MakeCanvas(kLevelCompleteCanvasName, 20);
-    engine::Button* next = MakeScreen(*win, "LEVEL COMPLETE", kRestartButtonName, "NEXT");
-    AddEmblem(*win, art::Icon::Trophy, kGold, true);
-    next->onClick.AddListener([target] {
-        if (UiManager* u = target.Get()) u->OnRestartButtonPressed();
-    });
+    BuildWinScreen(*win, loading);
     win->SetActive(false);
     ui.levelCompleteCanvas = win;
 
     GameObject* fail = MakeCanvas(kLevelFailCanvasName, 20);
-    engine::Button* retry = MakeScreen(*fail, "LEVEL FAILED", kRestartButtonName, "RETRY");
-    AddEmblem(*fail, art::Icon::Skull, {0.95f, 0.4f, 0.35f, 1.0f}, false);
-    retry->onClick.AddListener([target] {
-        if (UiManager* u = target.Get()) u->OnRestartButtonPressed();
-    });
+    BuildFailScreen(*fail, loading);
     fail->SetActive(false);
     ui.levelFailCanvas = fail;
-    ui.RestartBtn = retry;
+    if (GameObject* replay = GameObject::Find(kFailReplayButtonName)) {
+        ui.RestartBtn = replay->GetComponent<engine::Button>();
+    }
+}
+
+/// The pause and settings panels over the gameplay screen; the HUD's pause button opens them.
+void BuildPause(HudParts& parts, LoadingCanvas* loading) {
+    GameObject* canvas = MakeCanvas(kPauseCanvasName, 25);
+    SettingPanel* settings = screens::BuildSettingPanel(canvas->transform());
+    PausePanel* pause = screens::BuildPausePanel(canvas->transform(), *settings, loading);
+    parts.pausePanel = pause;
+    if (parts.pause == nullptr) return;
+    const engine::Handle<PausePanel> panel(pause);
+    parts.pause->onPress.AddListener([panel] {
+        if (PausePanel* p = panel.Get()) p->gameObject().SetActive(true);
+    });
 }
 
 void BuildMessage() {
@@ -465,8 +444,11 @@ HudParts BuildHud(const HudSetup& setup) {
     ui->gameplayCanvas = gameplay;
     gameplay->SetActive(false);
 
-    parts.powerUpsCanvas = BuildPowerUps(*ui);
-    BuildResults(*ui);
+    LoadingCanvas* loading = screens::BuildLoadingScreen();
+    parts.powerUps = BuildPowerUps(*ui, setup);
+    parts.powerUpsCanvas = ui->powerUpsCanvas.Get();
+    BuildResults(*ui, loading);
+    BuildPause(parts, loading);
     BuildMessage();
 
     hudObject->SetActive(true);

@@ -10,6 +10,8 @@ class OnScreenButton;
 
 namespace game {
 class EnergyButtonHandler;
+class PausePanel;
+class PowerUpsPanel;
 class Interactor;
 class MovementController;
 class StretchHandUI;
@@ -43,7 +45,7 @@ inline constexpr const char* kPowerUpsCanvasName = "PowerUpsCanvas";
 inline constexpr const char* kPlayButtonName = "PlayButton";
 inline constexpr const char* kLevelCompleteCanvasName = "LevelCompleteCanvas";
 inline constexpr const char* kLevelFailCanvasName = "LevelFailCanvas";
-inline constexpr const char* kRestartButtonName = "RestartButton";
+inline constexpr const char* kPauseCanvasName = "PauseCanvas";
 inline constexpr const char* kMessageCanvasName = "MessageCanvas";
 inline constexpr const char* kMessageTextName = "MessageText";
 
@@ -75,6 +77,9 @@ struct HudParts {
     /// Empty and hidden; the bag's contents go in it.
     engine::GameObject* bagPackPanel = nullptr;
     engine::GameObject* powerUpsCanvas = nullptr;
+    /// Its level manager is the scene's, set once the levels are built.
+    PowerUpsPanel* powerUps = nullptr;
+    PausePanel* pausePanel = nullptr;
 };
 
 /// Builds the HUD. The gameplay screen starts hidden and the power-ups screen shows first, as

@@ -8,30 +8,14 @@
 #include "game/economy/EconomySetup.h"
 #include "game/screens/LoadingCanvas.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/PanelBuilders.h"
+#include "game/screens/SettingPanel.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/sound/SoundManager.h"
 
 namespace game::screens {
 
 using engine::GameObject;
-using engine::RectTransform;
-
-namespace {
-
-/// Drawn above the menu and catching every touch while a scene loads.
-LoadingCanvas* BuildLoadingScreen() {
-    GameObject* canvas = MakeCanvas("LoadingScreen", 10);
-    engine::Transform& root = canvas->transform();
-    AddImage(*MakeFullRect("Background", root), {0.04f, 0.04f, 0.06f, 1.0f});
-    AddText(*MakeRect("Title", root, {0.5f, 0.5f}, {0, 80}, {1000, 120}), "Loading...", 80);
-    auto* loading = canvas->AddComponent<LoadingCanvas>();
-    loading->loadingBarImage =
-        MakeProgressBar("LoadingBar", root, {0.5f, 0.5f}, {0, -80}, {900, 40});
-    canvas->SetActive(false);
-    return loading;
-}
-
-}  // namespace
 
 void MainMenuScene::Register() {
     engine::SceneManager::RegisterScene(Name, BuildIndex, &MainMenuScene::Build);
@@ -59,16 +43,7 @@ void MainMenuScene::Build(engine::Scene& /*scene*/) {
     engine::Button* settings = MakeButton("SettingButton", root, {1, 0}, {-140, 110}, {200, 120},
                                           "SETTINGS", {0.35f, 0.35f, 0.45f, 1.0f});
 
-    // The settings panel's own contents come with the settings screen; this is its place.
-    RectTransform* panel = MakeFullRect("SettingPanel", root);
-    AddImage(*panel, {0.0f, 0.0f, 0.0f, 0.85f});
-    engine::Button* close = MakeButton("CloseButton", *panel, {0.5f, 0.5f}, {0, 0}, {420, 140},
-                                       "CLOSE", {0.5f, 0.25f, 0.25f, 1.0f});
-    engine::Handle<GameObject> panelHandle(&panel->gameObject());
-    close->onClick.AddListener([panelHandle] {
-        if (GameObject* p = panelHandle.Get()) p->SetActive(false);
-    });
-    panel->gameObject().SetActive(false);
+    SettingPanel* settingPanel = BuildSettingPanel(root);
 
     LoadingCanvas* loading = BuildLoadingScreen();
 
@@ -78,7 +53,7 @@ void MainMenuScene::Build(engine::Scene& /*scene*/) {
     auto* menu = menuObject->AddComponent<MainMenu>();
     menu->versionTxt = version;
     menu->coinTxt = coins;
-    menu->settingPnl = &panel->gameObject();
+    menu->settingPnl = &settingPanel->gameObject();
     menu->loadingScreen = loading;
     menu->economyManager = economy::GetEconomyManager();
     const engine::Handle<MainMenu> menuHandle(menu);

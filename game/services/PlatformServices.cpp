@@ -11,6 +11,7 @@
 #include "game/services/CrashReportingHandler.h"
 #include "game/services/LocalConsentProvider.h"
 #include "game/services/PaidAdEventReporter.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ engine::GameObject* CreatePlatformServices(const PlatformServicesSettings& setti
     go->AddComponent<PaidAdEventReporter>();
     go->AddComponent<AttributionSdk>();
     go->AddComponent<AdConsent>()->gdprHandler = settings.gdprHandler;
+    AdsManager::Create();
     return go;
 }
 

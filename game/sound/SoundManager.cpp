@@ -41,6 +41,11 @@ void SoundManager::Awake() {
     engine::SceneManager::DontDestroyOnLoad(&gameObject());
     InstanceSlot() = engine::Handle<SoundManager>(this);
     if (Settings) {
+        // The player's stored volumes, not the asset's defaults: a volume set in the settings
+        // is heard again after a restart.
+        Settings->sfxVolume = PreferenceHandler::SoundVolume();
+        Settings->uiVolume = PreferenceHandler::SoundVolume();
+        Settings->musicVolume = PreferenceHandler::MusicVolume();
         Settings->Initialize(*this);
     } else {
         engine::Log::Error("SoundManager on \"{}\" has no Settings; no sound will play",

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/OnScreenButton.h"
 #include "game/persistence/PreferenceHandler.h"
+#include "game/persistence/variables/Bool.h"
 #include "game/player/weapon/Weapon.h"
 
 namespace game {
@@ -48,7 +49,9 @@ void ShootUiHandler::OnFireButtonPressed() {
     if (const engine::OnScreenButton* button = FireButton.Get(); button && !button->interactable) {
         return;  // a locked button takes no press
     }
-    if (!PreferenceHandler::IsShootPowerUps) {
+    const bool magazine =
+        PreferenceHandler::IsShootPowerUps || (IsShootPowerUp && IsShootPowerUp->GetValue());
+    if (!magazine) {
         FireCallBack();
     } else if (shotsFired < TotalNumberOfShots) {
         OnPowerUpFireButtonPressed();

@@ -3,6 +3,8 @@
 // whose meter refills step by step, unlocking as soon as one shot is back.
 #pragma once
 
+#include <memory>
+
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/tween/Sequence.h"
@@ -12,12 +14,19 @@ class Image;
 class OnScreenButton;
 }  // namespace engine
 
+namespace BaseArchitecture::Variables {
+class Bool;
+}
+
 namespace game {
 
 class ShootUiHandler : public engine::Component {
 public:
     /// The cooldown / magazine meter (a radial fill).
     engine::Handle<engine::Image> FillImage;
+    /// The shooting power-up bought before the level; with it (or the test hook's flag) the
+    /// button is a magazine.
+    std::shared_ptr<BaseArchitecture::Variables::Bool> IsShootPowerUp;
     /// Locked while cooling down or empty.
     engine::Handle<engine::OnScreenButton> FireButton;
     /// Seconds to refill after a normal shot.

@@ -1,5 +1,6 @@
 #include "game/player/weapon/WeaponRig.h"
 
+#include "engine/content/Assets.h"
 #include "engine/math/Color.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render_model/MeshRenderer.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/OnScreenButton.h"
+#include "game/persistence/variables/Bool.h"
 #include "game/player/weapon/ShootUiHandler.h"
 #include "game/player/weapon/Weapon.h"
 
@@ -75,6 +77,9 @@ ShootUiHandler* AttachFireButton(engine::OnScreenButton& button) {
     auto* handler = go.AddComponent<ShootUiHandler>();
     handler->FillImage = meter;
     handler->FireButton = &button;
+    if (engine::Assets::Find("IsShootPowerUp")) {
+        handler->IsShootPowerUp = engine::Assets::Get<BaseArchitecture::Variables::Bool>("IsShootPowerUp");
+    }
     const engine::Handle<ShootUiHandler> target(*handler);
     button.onPress.AddListener([target] {
         if (ShootUiHandler* h = target.Get()) h->OnFireButtonPressed();

@@ -21,6 +21,7 @@
 #include "game/persistence/PreferenceHandler.h"
 #include "game/persistence/variables/DBManager.h"
 #include "game/services/AnalyticsHandler.h"
+#include "game/services/ads/AdsManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::test {
@@ -70,6 +71,9 @@ private:
         BaseArchitecture::Variables::DBManager::Reset();
         engine::ClearEveryDelegateList();  // every static event and provider slot
         PreferenceHandler::IsShootPowerUps = false;
+        AdsManager::SetNetwork(nullptr);
+        AdsManager::clock = nullptr;
+        AdsManager::reachability = nullptr;
     }
 };
 

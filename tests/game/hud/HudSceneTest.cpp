@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/hand/StretchHandUI.h"
 #include "game/hud/ControlLook.h"
+#include "game/hud/LevelScreens.h"
 #include "game/hud/EnergyButtonHandler.h"
 #include "game/hud/HudBuilder.h"
 #include "game/hud/MiniMapView.h"
@@ -70,6 +71,8 @@ TEST_F(HudSceneTest, TheLevelOpensOnThePowerUpsScreenAndPlayShowsTheGameplayHud)
     EXPECT_FALSE(Shown(player::kControlsCanvasName));
     EXPECT_FALSE(Shown(player::kJoystickName));  // no walking while choosing power-ups
 
+    EXPECT_FALSE(Shown(hud::kPlayButtonName));  // until the screen's bar has filled
+    world.Advance(hud::kPowerUpsLoadingTime);
     Tap(hud::kPlayButtonName);
     world.Step();
     EXPECT_FALSE(Shown(hud::kPowerUpsCanvasName));

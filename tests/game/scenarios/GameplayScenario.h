@@ -24,6 +24,7 @@
 #include "game/items/LootBehaviours.h"
 #include "game/GameplayScene.h"
 #include "game/hud/HudBuilder.h"
+#include "game/hud/LevelScreens.h"
 #include "game/levels/PrefabRegistry.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/player/LookArea.h"
@@ -81,7 +82,9 @@ protected:
         PreferenceHandler::SetLevelNumber(level);
         engine::SceneManager::LoadScene(levels::GameplayScene::Name);
         world.Step(10);
-        // The level opens on the power-ups screen; its play button starts the run.
+        // The level opens on the power-ups screen; its play button, shown once the screen's
+        // bar has filled, starts the run.
+        world.Advance(hud::kPowerUpsLoadingTime);
         Tap(hud::kPlayButtonName);
         world.Step();
         player = engine::GameObject::FindWithTag("Player");
