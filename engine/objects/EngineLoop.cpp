@@ -1,7 +1,7 @@
 #include "engine/objects/EngineLoop.h"
 
-#include "engine/events/DelegateList.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/EngineContext.h"
 #include "engine/objects/ErrandBridge.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Log.h"
@@ -22,31 +22,10 @@ namespace engine {
 
 namespace {
 
-struct DelayedDestroy {
-    ObjectId id;
-    double due;
-};
-
-struct LoopState {
-    std::unique_ptr<IClock> clock = std::make_unique<VirtualClock>();
-    double lastFrameReal = 0;
-    bool inFrame = false;
-    bool quitting = false;
-    bool errandHosted = false;
-
-    std::vector<Component*> behaviours;
-    bool behavioursDirty = false;
-    RoutineScheduler routines;
-    std::vector<ObjectId> destroyQueue;
-    std::vector<ObjectId> destroyScratch;
-    std::vector<DelayedDestroy> delayedDestroys;
-    std::vector<EngineSystem*> systems;  // in SystemOrder; null for one removed mid-pass
-    std::vector<EngineSystem*> pendingSystems;  // added during a systems pass
-    int systemsPasses = 0;  // systems passes running (a hook may run a nested frame)
-};
+using detail::LoopState;
 
 LoopState& L() {
-    static LoopState s;
+    LoopState& s = detail::Context().loop;
     if (!s.errandHosted) {
         s.errandHosted = true;  // set first: Install registers a system through here
         ErrandBridge::Install();
@@ -342,7 +321,7 @@ void EngineLoop::BehaviourPass(Hook hook) {
 }
 
 void EngineLoop::FixedSteps() {
-    auto& st = Time::state();
+    auto& st = detail::Context().time;
     const double step = st.fixedDeltaTime;
     while (st.fixedTime + step <= st.time + 1e-9) {
         st.fixedTime += step;
@@ -399,7 +378,7 @@ void EngineLoop::Compact() {
 
 void EngineLoop::RunFrame() {
     auto& s = L();
-    auto& st = Time::state();
+    auto& st = detail::Context().time;
     const double now = RealNow();
     double realDelta = now - s.lastFrameReal;
     s.lastFrameReal = now;
@@ -494,14 +473,11 @@ void EngineLoop::NotifyApplicationQuit() {
 }
 
 void EngineLoop::Shutdown() {
-    auto& s = L();
+    L();  // the errand host is in place before anything is torn down
     SceneManager::UnloadAll();
     ForSystems(&EngineSystem::Reset);
-    ClearEveryDelegateList();  // after the teardown, whose OnDisable calls unsubscribe
-    s.behaviours.clear();
-    s.routines.Clear();
-    s.destroyQueue.clear();
-    s.delayedDestroys.clear();
+    // After the teardown, whose OnDisable calls unsubscribe and stop routines.
+    detail::Context().Reset();
 #if MAGPIE_DEBUG
     Object::ForEachLive(
         [](Object& o, void*) {
@@ -512,11 +488,7 @@ void EngineLoop::Shutdown() {
         },
         nullptr);
 #endif
-    Time::state() = {};
     ErrandBridge::Install();
-    s.clock = std::make_unique<VirtualClock>();
-    s.lastFrameReal = 0;
-    s.quitting = false;
 }
 
 }  // namespace engine

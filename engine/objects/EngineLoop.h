@@ -104,8 +104,9 @@ public:
     }
     static void RemoveSystem(EngineSystem* system);
 
-    /// Tears down every scene and system state, empties every static event and provider
-    /// slot, and starts from a fresh virtual clock.
+    /// Tears down every scene and system state, then resets the engine context as a whole
+    /// (engine/objects/EngineContext.h): every static event and provider slot emptied, no
+    /// routine or call left, time at zero on a fresh virtual clock.
     /// In debug builds, objects still alive afterwards are reported with their scene path.
     static void Shutdown();
 

@@ -1,5 +1,6 @@
 #include "engine/objects/Object.h"
 
+#include "engine/objects/EngineContext.h"
 #include "engine/objects/EngineLoop.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Precondition.h"
@@ -9,73 +10,24 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
-#include <vector>
 
 namespace engine {
 
 namespace {
-// Slot 0 is never handed out so a zero id always means "none".
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-struct Registry {
-    std::vector<Slot> slots{1};
-    std::vector<std::uint32_t> freeSlots;
-    std::size_t live = 0;
-};
-Registry& registry() {
-    static Registry r;
-    return r;
-}
-
-ObjectId Acquire(Object* object) {
-    auto& r = registry();
-    std::uint32_t index;
-    if (!r.freeSlots.empty()) {
-        index = r.freeSlots.back();
-        r.freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(r.slots.size());
-        r.slots.push_back({});
-    }
-    r.slots[index].object = object;
-    ++r.live;
-    return {index, r.slots[index].generation};
-}
-
-void Release(ObjectId id) {
-    auto& r = registry();
-    if (!id || id.index >= r.slots.size()) return;
-    Slot& slot = r.slots[id.index];
-    if (slot.generation != id.generation) return;
-    slot.object = nullptr;
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
-    r.freeSlots.push_back(id.index);
-    --r.live;
-}
+detail::ObjectRegistry& Registry() { return detail::Context().objects; }
 }  // namespace
 
-Object::Object() : id_(Acquire(this)) {}
-Object::Object(std::string n) : name(std::move(n)), id_(Acquire(this)) {}
-Object::Object(const Object& other, CloneTag) : name(other.name), id_(Acquire(this)) {}
-Object::~Object() { Release(id_); }
+Object::Object() : id_(Registry().Acquire(this)) {}
+Object::Object(std::string n) : name(std::move(n)), id_(Registry().Acquire(this)) {}
+Object::Object(const Object& other, CloneTag) : name(other.name), id_(Registry().Acquire(this)) {}
+Object::~Object() { Registry().Release(id_); }
 
-Object* Object::Resolve(ObjectId id) {
-    auto& r = registry();
-    if (!id || id.index >= r.slots.size()) return nullptr;
-    const Slot& slot = r.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
-}
+Object* Object::Resolve(ObjectId id) { return Registry().Resolve(id); }
 
-std::size_t Object::LiveCount() { return registry().live; }
+std::size_t Object::LiveCount() { return Registry().LiveCount(); }
 
 void Object::ForEachLive(void (*fn)(Object&, void*), void* context) {
-    auto& r = registry();
-    for (std::size_t i = 1; i < r.slots.size(); ++i) {
-        if (Object* o = r.slots[i].object) fn(*o, context);
-    }
+    Registry().ForEachLive(fn, context);
 }
 
 std::string Object::TypeName() const {

@@ -7,6 +7,7 @@
 #include "engine/objects/Time.h"
 #include "engine/system/Precondition.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace engine {
@@ -43,13 +44,15 @@ void Unlink(Slots& slots, std::uint32_t& head, std::uint32_t index) {
 }
 
 template <class Slots>
-std::uint32_t TakeSlot(Slots& slots, std::vector<std::uint32_t>& freeList) {
+std::uint32_t TakeSlot(Slots& slots, std::vector<std::uint32_t>& freeList,
+                       std::uint32_t firstGeneration) {
     if (!freeList.empty()) {
         const std::uint32_t index = freeList.back();
         freeList.pop_back();
         return index;
     }
     slots.emplace_back();
+    slots.back().generation = firstGeneration;
     return static_cast<std::uint32_t>(slots.size() - 1);
 }
 
@@ -68,7 +71,7 @@ RoutinePass RoutineScheduler::PassOf(YieldKind kind) {
 }
 
 Coroutine RoutineScheduler::Start(Component& owner, Routine routine) {
-    const std::uint32_t index = TakeSlot(routines_, freeRoutines_);
+    const std::uint32_t index = TakeSlot(routines_, freeRoutines_, firstGeneration_);
     RoutineSlot& slot = routines_[index];
     slot.owner = &owner;
     slot.alive = true;
@@ -210,7 +213,7 @@ void RoutineScheduler::Resume(RoutinePass pass) {
 
 void RoutineScheduler::AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
                                  std::function<void()> fn) {
-    const std::uint32_t index = TakeSlot(invokes_, freeInvokes_);
+    const std::uint32_t index = TakeSlot(invokes_, freeInvokes_, firstGeneration_);
     InvokeSlot& e = invokes_[index];
     e.owner = &owner;
     e.alive = true;
@@ -321,6 +324,12 @@ void RoutineScheduler::Clear() {
     for (auto& e : invokes_) {
         if (e.alive) e.owner->firstInvoke_ = kNone;
     }
+    // Slots made after this start above every generation handed out so far, so a Coroutine
+    // kept from before never matches the routine that takes its slot number.
+    std::uint32_t newest = firstGeneration_;
+    for (const auto& slot : routines_) newest = std::max(newest, slot.generation);
+    for (const auto& e : invokes_) newest = std::max(newest, e.generation);
+    firstGeneration_ = newest + 1 == 0 ? 1 : newest + 1;
     routines_.clear();
     freeRoutines_.clear();
     endedRoutines_.clear();

@@ -121,6 +121,8 @@ private:
     std::vector<std::uint32_t> freeInvokes_;
     std::vector<std::uint32_t> endedInvokes_;
     std::vector<Waiting> invokeOrder_;  // pending calls in the order they were added
+
+    std::uint32_t firstGeneration_ = 1;  // of a slot made new; raised by Clear
 };
 
 }  // namespace engine

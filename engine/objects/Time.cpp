@@ -1,5 +1,6 @@
 #include "engine/objects/Time.h"
 
+#include "engine/objects/EngineContext.h"
 #include "engine/objects/EngineLoop.h"
 #include "engine/system/Log.h"
 
@@ -7,10 +8,9 @@
 
 namespace engine {
 
-Time::State& Time::state() {
-    static State s;
-    return s;
-}
+namespace {
+detail::TimeState& state() { return detail::Context().time; }
+}  // namespace
 
 float Time::deltaTime() {
     const auto& s = state();

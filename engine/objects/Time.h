@@ -1,5 +1,6 @@
 // Frame time as the game sees it. Scaled values stop when timeScale is 0; unscaled
-// and real values keep running. The engine loop is the only writer.
+// and real values keep running. The engine loop is the only writer; the values live in
+// the engine context (engine/objects/EngineContext.h).
 #pragma once
 
 #include <cstdint>
@@ -31,17 +32,6 @@ public:
     static void SetTimeScale(float scale);
     static std::uint64_t frameCount();
     static bool inFixedTimeStep();
-
-private:
-    friend class EngineLoop;
-    struct State {
-        double time = 0, unscaledTime = 0, fixedTime = 0;
-        float deltaTime = 0, unscaledDeltaTime = 0;
-        float fixedDeltaTime = 0.02f, maximumDeltaTime = 1.0f / 3.0f, timeScale = 1.0f;
-        std::uint64_t frameCount = 0;
-        bool inFixedTimeStep = false;
-    };
-    static State& state();
 };
 
 }  // namespace engine

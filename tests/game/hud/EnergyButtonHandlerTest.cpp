@@ -41,8 +41,6 @@ protected:
 
     void TearDown() override {
         EnergyButtonHandler::BindShootPriority(nullptr);
-        SoundManager::PlaySound.Clear();
-        SoundManager::StopSound.Clear();
         GameTest::TearDown();
     }
 

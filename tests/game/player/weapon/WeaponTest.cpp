@@ -53,7 +53,6 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         engine::Screen::SetSize(1920, 1080);
-        Weapon::OnFire.Clear();
         Weapon::OnFire.Subscribe({this, "fires", [this] { ++fires; }});
         GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
         canvas->AddComponent<engine::Canvas>();
@@ -62,7 +61,6 @@ protected:
         world.Step(2);
     }
     void TearDown() override {
-        Weapon::OnFire.Clear();
         engine::Screen::ResetSize();
         GameTest::TearDown();
     }
@@ -157,7 +155,6 @@ protected:
         world.Step(10);
     }
     void TearDown() override {
-        Weapon::OnShootPriority.Clear();
         MovementController::BindEventSources(nullptr, nullptr);
         engine::Screen::ResetSize();
         GameTest::TearDown();
