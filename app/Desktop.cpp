@@ -17,6 +17,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/FreeFlyCamera.h"
@@ -46,8 +48,10 @@
 #include "engine/render/SdlInputMapper.h"
 #include "engine/render/SdlMixerAudioBackend.h"
 #include "engine/render/Window.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameAssetTypes.h"
 #include "game/GameplayScene.h"
+#include "game/hud/HudBuilder.h"
 #include "game/levels/LevelManager.h"
 #include "game/screens/SplashScene.h"
 
@@ -248,6 +252,10 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file);
     /// Shows the drawn picture; returns the frame's time in milliseconds since Draw began.
     double Present();
+    /// Taps the power-ups screen's PLAY as a finger would and runs frames until the level is
+    /// being played (at most `maxFrames`); the benchmark's camera flight starts after it.
+    /// False when the screen never went away.
+    bool EnterGameplay(int maxFrames);
 
     engine::Window& window() { return *window_; }
     const engine::Renderer& renderer() const { return renderer_; }
@@ -473,6 +481,47 @@ engine::WindowEvents DesktopRun::Draw() {
     return events;
 }
 
+namespace {
+
+// The centre of a shown on-screen control in screen pixels, or nothing.
+std::optional<engine::Vector2> ShownControlCentre(const char* name) {
+    engine::GameObject* control = engine::GameObject::Find(name);
+    if (!control || !control->activeInHierarchy()) return std::nullopt;
+    auto* rect = dynamic_cast<engine::RectTransform*>(&control->transform());
+    if (!rect) return std::nullopt;
+    engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return engine::Vector2{(corners[0].x + corners[2].x) * 0.5f,
+                           (corners[0].y + corners[2].y) * 0.5f};
+}
+
+}  // namespace
+
+bool DesktopRun::EnterGameplay(int maxFrames) {
+    constexpr int kPointer = 0;
+    bool down = false;
+    bool tapped = false;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        const std::optional<engine::Vector2> play = ShownControlCentre(game::hud::kPlayButtonName);
+        if (tapped && !play) {
+            flownFrames_ = 0;
+            return true;
+        }
+        if (play && !tapped) {
+            if (down) {
+                engine::Input::QueuePointerUp(kPointer, *play);
+                tapped = true;
+            } else {
+                engine::Input::QueuePointerDown(kPointer, *play);
+            }
+            down = !down;
+        }
+        if (Draw().quit) return false;
+        Present();
+    }
+    return false;
+}
+
 bool DesktopRun::SaveScreenshot(const std::filesystem::path& file) {
     std::string error;
     const auto picture = renderer_.Capture(window_->drawableWidth(), window_->drawableHeight());
@@ -528,6 +577,10 @@ int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
     times.ms.reserve(static_cast<std::size_t>(frames));
     long long drawCalls = 0;
     long long triangles = 0;
+    // Timed frames are the level being played, HUD and all, not the screen before it.
+    if (!run.EnterGameplay(600)) {
+        engine::Log::Warning("bench-render: the level never started; timing what is on screen");
+    }
     for (int frame = 1; frame <= frames; ++frame) {
         if (run.Draw().quit) break;
         if (frame == frames && !o.screenshot.empty() && !run.SaveScreenshot(o.screenshot)) {

@@ -32,6 +32,9 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelPrefabs.h"
 #include "game/sound/SoundManager.h"
+#include "game/player/LookArea.h"
+#include "game/tutorial/TutorialSetup.h"
+#include "engine/ui/controls/Joystick.h"
 
 namespace game::levels {
 
@@ -52,6 +55,25 @@ std::vector<std::shared_ptr<const LevelFile>> GameplayScene::ReadShippedLevels(
 void GameplayScene::Register() {
     engine::SceneManager::RegisterScene(Name, BuildIndex, &GameplayScene::Build);
 }
+
+namespace {
+
+// The first level's guided walk, pointing at the player's controls and the HUD.
+void BuildTutorial(engine::GameObject& controls, MovementController& movement,
+                   const game::hud::HudParts& hud, engine::GameObject* healthBar) {
+    game::tutorial::TutorialSetup setup;
+    setup.movement = &movement;
+    setup.joystick = controls.GetComponentInChildren<engine::Joystick>(true);
+    if (engine::Transform* look = controls.transform().Find(game::player::kLookAreaName)) {
+        setup.lookArea = look->gameObject().GetComponent<LookArea>();
+    }
+    setup.handButton = hud.energy;
+    setup.depositButton = hud.deposit != nullptr ? &hud.deposit->gameObject() : nullptr;
+    setup.healthBar = healthBar;
+    game::tutorial::BuildTutorial(setup);
+}
+
+}  // namespace
 
 void GameplayScene::Build(engine::Scene& /*scene*/) {
     SoundManager::CreateInstance();
@@ -81,15 +103,17 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     game::player::AttachWeapon(*player, cameraObject->transform());
     engine::GameObject* controls = game::player::BuildPlayerControls(*movement);
     // The health bar and damage flash share the controls' canvas until the HUD has its own.
-    game::player::AttachPlayerHealth(*player,
-                                     static_cast<engine::RectTransform&>(controls->transform()));
+    const game::player::PlayerHealthParts healthParts = game::player::AttachPlayerHealth(
+        *player, static_cast<engine::RectTransform&>(controls->transform()));
     // The HUD is built onto the controls' canvas; it reads the level target once the levels are.
     game::hud::HudSetup hud;
     hud.controlsCanvas = controls;
     hud.movement = movement;
     hud.interactor = interactor;
     hud.hand = hand.launcher;
+    hud.hasTutorial = true;
     const game::hud::HudParts hudParts = game::hud::BuildHud(hud);
+    BuildTutorial(*controls, *movement, hudParts, healthParts.healthBar);
     // The HUD's fire button when it has one, else one of the controls' own.
     engine::OnScreenButton* fire = hudParts.fire;
     if (fire == nullptr) fire = game::player::BuildFireButton(controls->transform());

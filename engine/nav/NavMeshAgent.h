@@ -38,7 +38,8 @@ public:
     const NavMeshPath& path() const { return path_; }
     /// Distance left along the path; infinity while there is no path.
     float remainingDistance() const { return hasPath_ ? remaining_ : Mathf::Infinity; }
-    bool isOnNavMesh() const { return onMesh_; }
+    /// False while the agent is disabled or inactive: it cannot be sent anywhere then.
+    bool isOnNavMesh() const { return onMesh_ && isActiveAndEnabled(); }
     /// The corner the agent is heading for.
     Vector3 steeringTarget() const;
     Vector3 velocity() const { return velocity_; }

@@ -36,6 +36,9 @@ struct CameraView {
 struct MeshShape;
 
 struct MeshItem {
+    /// Who draws this, the same from frame to frame (the renderer component's id); 0 for
+    /// none. Only keyed meshes join the static batch once they have stayed still.
+    std::uint64_t key = 0;
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
     /// A run-time mesh (drawn instead of `mesh` when set): the renderer component's own
     /// reference, alive for the frame, so the GPU copy can tell a freed shape from a new one.

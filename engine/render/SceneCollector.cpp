@@ -145,6 +145,7 @@ void SceneCollector::AddMesh(const MeshRenderer& renderer, RenderList& out) {
     const Material& material = renderer.material;
     if (material.color.a <= 0.0f) return;  // fully transparent: nothing to draw
     MeshItem item;
+    item.key = KeyOf(renderer);
     item.mesh = MeshOf(renderer.primitive);
     if (renderer.primitive == PrimitiveType::Custom) {
         if (!renderer.shape) return;

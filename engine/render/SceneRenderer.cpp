@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SpriteBatch.h"
@@ -21,7 +23,41 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kLitVertex = R"(
+// Light is worked out per vertex: the fragment shader only writes the interpolated colour
+// and, for patterned materials, a few instructions of pattern. On a software rasteriser each
+// fragment's instructions and varyings are the frame's cost, and the built-in primitives' faces
+// are flat (a cube's corners carry their face's normal), so per-vertex light looks the same on
+// them as per-fragment light would. The light: a directional key, a sky-to-ground ambient (faces
+// that look down are darker, so each face of a box reads apart) and a darkening of upright faces
+// near the floor where things stand on it (contact shading).
+constexpr const char* kLight = R"(
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+uniform float uGround;
+out vec4 vColor;
+out vec3 vWorld;
+flat out int vPattern;
+vec4 Light(vec4 color, vec3 normal, vec3 world, float pattern) {
+    vec3 n = normalize(normal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float sky = 1.0 + 0.15 * n.y;
+    float contact = mix(0.6, 1.0, clamp((world.y - uGround) / 0.5, 0.0, 1.0));
+    float occlusion = mix(1.0, contact, 1.0 - clamp(n.y, 0.0, 1.0));
+    vec3 lit = color.rgb * (uAmbient * sky + uLightColor * diffuse) * occlusion;
+    vWorld = world;
+    // The pattern's plane: 1-5 on floors and ceilings, +8 on walls running along z, +16 along x.
+    int kind = int(pattern + 0.5);
+    vec3 a = abs(n);
+    vPattern = kind == 0 ? 0 : kind + (a.y > 0.5 ? 0 : (a.x > a.z ? 8 : 16));
+    return vec4(mix(color.rgb, lit, uLit), color.a);
+}
+)";
+
+// One instance per mesh: its model matrix, colour and pattern come per instance.
+constexpr const char* kInstancedVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 iModel0;
@@ -30,117 +66,67 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in float iPattern;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
-flat out int vPattern;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // Inverse transpose of a rotation-and-scale matrix: each column over its squared length.
     vec3 c0 = iModel0.xyz, c1 = iModel1.xyz, c2 = iModel2.xyz;
     mat3 normalMatrix = mat3(c0 / max(dot(c0, c0), 1e-8), c1 / max(dot(c1, c1), 1e-8),
                              c2 / max(dot(c2, c2), 1e-8));
-    vNormal = normalMatrix * aNormal;
-    vColor = iColor;
-    vPattern = int(iPattern + 0.5);
     vec4 world = model * vec4(aPos, 1.0);
-    vWorld = world.xyz;
+    vColor = Light(iColor, normalMatrix * aNormal, world.xyz, iPattern);
     gl_Position = uViewProj * world;
 }
 )";
 
-// Light: a directional key, a sky-to-ground ambient (faces that look down are darker, so each
-// face of a box reads apart), and a darkening of upright faces near the floor where objects
-// stand on it. Patterns come from the world position, so a wall's paper lines up across boxes.
+// The static batch's vertices are already in the world, each with its mesh's colour and pattern.
+constexpr const char* kMergedVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPattern;
+void main() {
+    vColor = Light(aColor, aNormal, aPos, aPattern);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// Patterns come from the world position, so a wall's paper lines up across its boxes: planks
+// with grain, tiles with grout, striped wallpaper, a carpet's weave, brushed metal.
 constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 flat in int vPattern;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uLit;
-uniform float uGround;
 layout(location = 0) out vec4 fragColor;
-
 float Line(float x, float width) {
     float f = fract(x);
     return smoothstep(0.0, width, f) * smoothstep(0.0, width, 1.0 - f);
 }
-
-float Pattern(int kind, vec3 n, vec3 p) {
-    vec3 a = abs(n);
-    // Two coordinates across the face: floors and ceilings use x and z, walls run along their length.
-    vec2 uv = a.y > 0.5 ? p.xz : vec2(a.x > a.z ? p.z : p.x, p.y);
-    if (kind == 1) {  // wood: planks 0.2 wide with grain along them
+float Pattern(int code, vec3 p) {
+    int plane = code / 8;
+    int kind = code - plane * 8;
+    vec2 uv = plane == 0 ? p.xz : vec2(plane == 1 ? p.z : p.x, p.y);
+    if (kind == 1) {
         float plank = floor(uv.y * 5.0);
         float grain = sin(uv.x * 9.0 + sin(uv.y * 31.0 + plank * 1.7) * 2.0) * 0.5 + 0.5;
         return (0.86 + 0.08 * grain + 0.05 * fract(plank * 0.618)) * mix(0.72, 1.0, Line(uv.y * 5.0, 0.06));
     }
-    if (kind == 2) {  // tiles: 0.5 squares with light grout and a faint checker
+    if (kind == 2) {
         vec2 cell = floor(uv * 2.0);
-        float checker = mod(cell.x + cell.y, 2.0);
         float grout = Line(uv.x * 2.0, 0.05) * Line(uv.y * 2.0, 0.05);
-        return mix(1.25, 0.92 + 0.08 * checker, grout);
+        return mix(1.25, 0.92 + 0.08 * mod(cell.x + cell.y, 2.0), grout);
     }
-    if (kind == 3) {  // wallpaper: upright stripes with a small dot between them
+    if (kind == 3) {
         float stripe = step(0.5, fract(uv.x * 3.0));
-        vec2 dot2 = fract(uv * vec2(6.0, 6.0)) - 0.5;
-        float dots = 1.0 - 0.08 * step(dot(dot2, dot2), 0.02) * (1.0 - stripe);
-        return (0.9 + 0.1 * stripe) * dots;
+        vec2 d = fract(uv * 6.0) - 0.5;
+        return (0.9 + 0.1 * stripe) * (1.0 - 0.08 * step(dot(d, d), 0.02) * (1.0 - stripe));
     }
-    if (kind == 4) {  // carpet: a fine weave
-        return 0.9 + 0.06 * sin(uv.x * 90.0) * sin(uv.y * 90.0);
-    }
-    if (kind == 5) {  // brushed metal
-        return 0.9 + 0.1 * fract(sin(floor(uv.y * 60.0) * 12.9898) * 43758.5);
-    }
-    return 1.0;
+    if (kind == 4) return 0.9 + 0.06 * sin(uv.x * 90.0) * sin(uv.y * 90.0);
+    return 0.9 + 0.1 * fract(sin(floor(uv.y * 60.0) * 12.9898) * 43758.5);
 }
-
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 albedo = vColor.rgb * Pattern(vPattern, n, vWorld);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    float sky = 1.0 + 0.15 * n.y;
-    float contact = mix(0.6, 1.0, clamp((vWorld.y - uGround) / 0.5, 0.0, 1.0));
-    float upright = 1.0 - clamp(n.y, 0.0, 1.0);
-    float occlusion = mix(1.0, contact, upright);
-    vec3 lit = albedo * (uAmbient * sky * occlusion + uLightColor * diffuse * mix(1.0, contact, 0.5));
-    fragColor = vec4(mix(albedo, lit, uLit), vColor.a);
+    fragColor = vPattern == 0 ? vColor : vec4(vColor.rgb * Pattern(vPattern, vWorld), vColor.a);
 }
 )";
-
-struct FrustumPlanes {
-    float p[6][4];
-};
-
-// Planes of the clip volume (Gribb and Hartmann), normals pointing inwards.
-FrustumPlanes ExtractPlanes(const Matrix4x4& m) {
-    FrustumPlanes f{};
-    for (int i = 0; i < 3; ++i) {
-        for (int side = 0; side < 2; ++side) {
-            float* plane = f.p[i * 2 + side];
-            const float sign = side == 0 ? 1.0f : -1.0f;
-            for (int c = 0; c < 4; ++c) plane[c] = m(3, c) + sign * m(i, c);
-            const float len =
-                std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-            if (len > 0) {
-                for (int c = 0; c < 4; ++c) plane[c] /= len;
-            }
-        }
-    }
-    return f;
-}
-
-bool SphereVisible(const FrustumPlanes& f, const Vector3& c, float r) {
-    for (const auto& plane : f.p) {
-        if (plane[0] * c.x + plane[1] * c.y + plane[2] * c.z + plane[3] < -r) return false;
-    }
-    return true;
-}
 
 float MaxScale(const Matrix4x4& m) {
     const Vector3 s = m.lossyScale();
@@ -168,6 +154,27 @@ SceneRenderer::~SceneRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
+bool SceneRenderer::LitProgram::Build(const char* name, bool gles, const char* vertexMain) {
+    const std::string vertex = std::string(kLight) + vertexMain;
+    if (!program.Build(name, gles, vertex, kLitFragment)) return false;
+    viewProj = program.Uniform("uViewProj");
+    lightDir = program.Uniform("uLightDir");
+    lightColor = program.Uniform("uLightColor");
+    ambient = program.Uniform("uAmbient");
+    lit = program.Uniform("uLit");
+    ground = program.Uniform("uGround");
+    return true;
+}
+
+void SceneRenderer::LitProgram::Use(const Matrix4x4& viewProjection, const RenderList& list) const {
+    program.Use();
+    glUniformMatrix4fv(viewProj, 1, GL_FALSE, viewProjection.data());
+    glUniform3f(lightDir, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
+    glUniform3f(lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
+    glUniform3f(ambient, list.ambient.r, list.ambient.g, list.ambient.b);
+    glUniform1f(ground, list.groundHeight);
+}
+
 std::unique_ptr<SceneRenderer::GpuMesh> SceneRenderer::Upload(const void* vertices,
                                                               std::size_t vertexCount,
                                                               std::size_t stride,
@@ -189,8 +196,9 @@ std::unique_ptr<SceneRenderer::GpuMesh> SceneRenderer::Upload(const void* vertic
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, glStride, reinterpret_cast<void*>(normalOffset));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint16_t)),
-                 indices, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indexCount * sizeof(std::uint16_t)), indices,
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (int a = 0; a < 6; ++a) {
         glEnableVertexAttribArray(static_cast<GLuint>(3 + a));
@@ -198,27 +206,6 @@ std::unique_ptr<SceneRenderer::GpuMesh> SceneRenderer::Upload(const void* vertic
     }
     glBindVertexArray(0);
     return mesh;
-}
-
-bool SceneRenderer::Init(bool gles) {
-    if (!lit_.Build("lit", gles, kLitVertex, kLitFragment)) return false;
-    viewProjLoc_ = lit_.Uniform("uViewProj");
-    lightDirLoc_ = lit_.Uniform("uLightDir");
-    lightColorLoc_ = lit_.Uniform("uLightColor");
-    ambientLoc_ = lit_.Uniform("uAmbient");
-    litLoc_ = lit_.Uniform("uLit");
-    groundLoc_ = lit_.Uniform("uGround");
-    glGenBuffers(1, &instanceBuffer_);
-    for (int i = 0; i < static_cast<int>(PrimitiveMesh::Count); ++i) {
-        const MeshData data = MeshData::Build(static_cast<PrimitiveMesh>(i));
-        auto mesh = Upload(data.vertices.data(), data.vertices.size(), sizeof(MeshVertex),
-                           offsetof(MeshVertex, normal), data.indices.data(), data.indices.size());
-        mesh->radius = data.boundingRadius;
-        meshes_.push_back(std::move(mesh));
-    }
-    order_.reserve(1024);
-    instances_.reserve(1024);
-    return true;
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::MeshOf(const MeshItem& item) {
@@ -233,6 +220,25 @@ const SceneRenderer::GpuMesh& SceneRenderer::MeshOf(const MeshItem& item) {
                            shape->indices.size());
     }
     return *entry.gpu;
+}
+
+bool SceneRenderer::Init(bool gles) {
+    if (!instanced_.Build("lit", gles, kInstancedVertex) ||
+        !merged_.Build("lit-merged", gles, kMergedVertex)) {
+        return false;
+    }
+    staticBatch_.Init();
+    glGenBuffers(1, &instanceBuffer_);
+    for (int i = 0; i < static_cast<int>(PrimitiveMesh::Count); ++i) {
+        const MeshData data = MeshData::Build(static_cast<PrimitiveMesh>(i));
+        auto mesh = Upload(data.vertices.data(), data.vertices.size(), sizeof(MeshVertex),
+                           offsetof(MeshVertex, normal), data.indices.data(), data.indices.size());
+        mesh->radius = data.boundingRadius;
+        meshes_.push_back(std::move(mesh));
+    }
+    order_.reserve(1024);
+    instances_.reserve(1024);
+    return true;
 }
 
 float SceneRenderer::BoundingRadius(PrimitiveMesh mesh) const {
@@ -272,17 +278,39 @@ void SceneRenderer::Draw(const CameraView& view, const RenderList& list, SpriteB
     glDisable(GL_SCISSOR_TEST);
 }
 
+void SceneRenderer::Prepare(const RenderList& list) { staticBatch_.Update(list); }
+
 void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, RenderStats& stats) {
     const Matrix4x4 viewProj = view.projection * view.view;
-    const FrustumPlanes frustum = ExtractPlanes(viewProj);
+    const Frustum frustum = Frustum::FromViewProjection(viewProj);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    // The still level first, nearest cells first: the big occluders fill the depth buffer.
+    staticBatch_.Visible(frustum, view.cullingMask, view.position, cells_);
+    if (!cells_.empty()) {
+        merged_.Use(viewProj, list);
+        for (const StaticBatch::Cell* cell : cells_) {
+            glUniform1f(merged_.lit, cell->lit ? 1.0f : 0.0f);
+            glBindVertexArray(cell->vao);
+            glDrawElements(GL_TRIANGLES, cell->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += cell->indexCount / 3;
+            stats.meshInstances += static_cast<int>(cell->members.size());
+            stats.staticMeshes += static_cast<int>(cell->members.size());
+        }
+        glBindVertexArray(0);
+    }
+
     order_.clear();
     transparent_.clear();
     std::size_t outlines = 0;
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshItem& item = list.meshes[i];
-        if (!view.cullingMask.Contains(item.layer)) continue;
+        if (!view.cullingMask.Contains(item.layer) || staticBatch_.IsMerged(list, i)) continue;
         const float radius = BoundingRadius(item.mesh) * MaxScale(item.model) + item.outlineWidth;
-        if (!SphereVisible(frustum, item.model.GetPosition(), radius)) continue;
+        if (!frustum.SphereVisible(item.model.GetPosition(), radius)) continue;
         if (item.color.a < 0.999f) {
             transparent_.push_back(static_cast<std::uint32_t>(i));
         } else {
@@ -290,23 +318,30 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         }
         if (item.outlineWidth > 0.0f) ++outlines;
     }
+    const auto key = [&](std::uint32_t i) {
+        return static_cast<int>(list.meshes[i].mesh) * 2 + (list.meshes[i].lit ? 1 : 0);
+    };
     // Runs share a mesh (a primitive or one run-time shape) and the lit switch.
     const auto shapeOf = [&](std::uint32_t i) -> const void* {
         const MeshItem& item = list.meshes[i];
         return item.custom != nullptr ? item.custom->get() : nullptr;
     };
-    const auto key = [&](std::uint32_t i) {
-        return static_cast<int>(list.meshes[i].mesh) * 2 + (list.meshes[i].lit ? 1 : 0);
-    };
     const auto sameRun = [&](std::uint32_t a, std::uint32_t b) {
         return key(a) == key(b) && shapeOf(a) == shapeOf(b);
     };
+    // Nearest first within each run: the depth test then rejects hidden fragments before
+    // they are shaded, which is where a software rasteriser spends its time.
+    depth_.resize(list.meshes.size());
+    for (std::uint32_t i : order_) {
+        depth_[i] = (list.meshes[i].model.GetPosition() - view.position).sqrMagnitude();
+    }
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const void* sa = shapeOf(a);
         const void* sb = shapeOf(b);
         if (sa != sb) return std::less<const void*>()(sa, sb);
         const int ka = key(a), kb = key(b);
-        return ka != kb ? ka < kb : a < b;
+        if (ka != kb) return ka < kb;
+        return depth_[a] != depth_[b] ? depth_[a] < depth_[b] : a < b;
     });
     std::sort(transparent_.begin(), transparent_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const float da = (list.meshes[a].model.GetPosition() - view.position).sqrMagnitude();
@@ -326,7 +361,9 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         inst.color[3] = c.a;
         instances_.push_back(inst);
     };
-    for (std::uint32_t i : order_) push(list.meshes[i].model, list.meshes[i].color, list.meshes[i].pattern);
+    for (std::uint32_t i : order_) {
+        push(list.meshes[i].model, list.meshes[i].color, list.meshes[i].pattern);
+    }
     const std::size_t outlineBegin = instances_.size();
     if (outlines > 0) {
         for (std::size_t i = 0; i < list.meshes.size(); ++i) {
@@ -345,7 +382,9 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         }
     }
     const std::size_t transparentBegin = instances_.size();
-    for (std::uint32_t i : transparent_) push(list.meshes[i].model, list.meshes[i].color, list.meshes[i].pattern);
+    for (std::uint32_t i : transparent_) {
+        push(list.meshes[i].model, list.meshes[i].color, list.meshes[i].pattern);
+    }
     if (instances_.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -357,30 +396,21 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    lit_.Use();
-    glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, viewProj.data());
-    glUniform3f(lightDirLoc_, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
-    glUniform3f(lightColorLoc_, list.lightColor.r, list.lightColor.g, list.lightColor.b);
-    glUniform3f(ambientLoc_, list.ambient.r, list.ambient.g, list.ambient.b);
-    glUniform1f(groundLoc_, list.groundHeight);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
+    instanced_.Use(viewProj, list);
 
     // Opaque: one instanced call per (mesh, lit) run.
     std::size_t runStart = 0;
     for (std::size_t k = 1; k <= order_.size(); ++k) {
         if (k == order_.size() || !sameRun(order_[k], order_[runStart])) {
             const MeshItem& first = list.meshes[order_[runStart]];
-            glUniform1f(litLoc_, first.lit ? 1.0f : 0.0f);
+            glUniform1f(instanced_.lit, first.lit ? 1.0f : 0.0f);
             DrawInstances(runStart, k, MeshOf(first), stats);
             runStart = k;
         }
     }
     if (outlines > 0) {
         glCullFace(GL_FRONT);
-        glUniform1f(litLoc_, 0.0f);
+        glUniform1f(instanced_.lit, 0.0f);
         std::size_t slot = outlineBegin;
         for (const MeshItem& item : list.meshes) {
             if (item.outlineWidth <= 0.0f || !view.cullingMask.Contains(item.layer)) continue;
@@ -395,7 +425,7 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         glDepthMask(GL_FALSE);
         for (std::size_t k = 0; k < transparent_.size(); ++k) {
             const MeshItem& item = list.meshes[transparent_[k]];
-            glUniform1f(litLoc_, item.lit ? 1.0f : 0.0f);
+            glUniform1f(instanced_.lit, item.lit ? 1.0f : 0.0f);
             DrawInstances(transparentBegin + k, transparentBegin + k + 1, MeshOf(item), stats);
         }
         glDepthMask(GL_TRUE);

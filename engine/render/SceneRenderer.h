@@ -1,6 +1,6 @@
-// Draws a RenderList through one camera: lit primitive meshes instanced by mesh (one draw
-// call per primitive kind in view), outline hulls, then billboards, lines and world text
-// blended on top.
+// Draws a RenderList through one camera: the static batch's cells in view, the other lit
+// primitive meshes instanced by mesh (one draw call per primitive kind in view), outline
+// hulls, then billboards, lines and world text blended on top.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "engine/render/RenderList.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -28,10 +29,19 @@ public:
     /// Builds shaders and uploads the primitive meshes. False when a shader fails.
     bool Init(bool gles);
 
+    /// Takes the frame's list once before its views are drawn: meshes that have stayed
+    /// still join the static batch. Without it every mesh is drawn instanced.
+    void Prepare(const RenderList& list);
+
     /// Draws what `view` sees of `list` into its viewport. `batch`, `fonts` and
     /// `textures` serve the non-mesh items.
     void Draw(const CameraView& view, const RenderList& list, SpriteBatch& batch, FontAtlas* fonts,
               TextureCache& textures, RenderStats& stats);
+
+    /// Whether list.meshes[i] is drawn by the static batch (the list last prepared).
+    bool IsMerged(const RenderList& list, std::size_t i) const {
+        return staticBatch_.IsMerged(list, i);
+    }
 
     /// Radius of the primitive's bounding sphere before scaling.
     float BoundingRadius(PrimitiveMesh mesh) const;
@@ -50,6 +60,7 @@ private:
     };
     void DrawMeshes(const CameraView& view, const RenderList& list, RenderStats& stats);
     void DrawInstances(std::size_t begin, std::size_t end, const GpuMesh& mesh, RenderStats& stats);
+    /// The primitive, or the item's run-time shape (uploaded on first sight).
     const GpuMesh& MeshOf(const MeshItem& item);
     std::unique_ptr<GpuMesh> Upload(const void* vertices, std::size_t vertexCount, std::size_t stride,
                                     std::size_t normalOffset, const std::uint16_t* indices,
@@ -60,9 +71,17 @@ private:
     void DrawTexts(const CameraView& view, const RenderList& list, SpriteBatch& batch,
                    FontAtlas& fonts);
 
-    ShaderProgram lit_;
-    int viewProjLoc_ = -1, lightDirLoc_ = -1, lightColorLoc_ = -1, ambientLoc_ = -1;
-    int outlineLoc_ = -1, litLoc_ = -1, groundLoc_ = -1;
+    /// A lit program and its uniforms; both share the light code.
+    struct LitProgram {
+        ShaderProgram program;
+        int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, lit = -1, ground = -1;
+        bool Build(const char* name, bool gles, const char* vertexMain);
+        void Use(const Matrix4x4& viewProjection, const RenderList& list) const;
+    };
+
+    LitProgram instanced_;
+    LitProgram merged_;
+    StaticBatch staticBatch_;
     std::vector<std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<const MeshShape*, CustomMesh> customMeshes_;
     unsigned instanceBuffer_ = 0;
@@ -71,6 +90,8 @@ private:
     std::vector<std::uint32_t> order_;
     std::vector<Instance> instances_;
     std::vector<std::uint32_t> transparent_;
+    std::vector<float> depth_;
+    std::vector<const StaticBatch::Cell*> cells_;
 };
 
 }  // namespace engine

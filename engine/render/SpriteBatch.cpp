@@ -1,4 +1,6 @@
-// The one shader for everything that is not a lit mesh: texture times vertex colour.
+// The shaders for everything that is not a lit mesh: texture times vertex colour, and the
+// vertex colour alone for untextured runs (panels, lines, particles). On a software
+// rasteriser a texture fetch is most of a fragment's cost, so plain quads skip it.
 #include "engine/render/SpriteBatch.h"
 
 #include <epoxy/gl.h>
@@ -39,17 +41,29 @@ void main() {
 }
 )";
 
+// Alpha-zero fragments blend to nothing and quads never write depth, so no discard is
+// needed; leaving it out keeps the rasteriser's fast path.
+constexpr const char* kFlatFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 }  // namespace
 
 SpriteBatch::~SpriteBatch() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    delete ownedWhite_;
 }
 
 bool SpriteBatch::Init(bool gles) {
     if (!program_.Build("sprite", gles, kVertex, kFragment)) return false;
+    if (!flat_.Build("sprite-flat", gles, kVertex, kFlatFragment)) return false;
     viewProjLoc_ = program_.Uniform("uViewProj");
+    flatViewProjLoc_ = flat_.Uniform("uViewProj");
     program_.Use();
     glUniform1i(program_.Uniform("uTex"), 0);
     glGenVertexArrays(1, &vao_);
@@ -67,10 +81,6 @@ bool SpriteBatch::Init(bool gles) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(BatchVertex, rgba)));
     glBindVertexArray(0);
-    ownedWhite_ = new GlTexture();
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    ownedWhite_->Upload(1, 1, white, false);
-    white_ = ownedWhite_;
     vertices_.reserve(6 * 1024);
     return true;
 }
@@ -88,6 +98,8 @@ void SpriteBatch::Begin(const Matrix4x4& viewProjection, RenderStats* stats) {
     texture_ = nullptr;
     program_.Use();
     glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, viewProjection.data());
+    flat_.Use();
+    glUniformMatrix4fv(flatViewProjLoc_, 1, GL_FALSE, viewProjection.data());
 }
 
 void SpriteBatch::SetTexture(const GlTexture* texture) {
@@ -119,8 +131,12 @@ void SpriteBatch::Flush() {
         vertices_.clear();
         return;
     }
-    program_.Use();
-    (texture_ ? texture_ : white_)->Bind(0);
+    if (texture_) {
+        program_.Use();
+        texture_->Bind(0);
+    } else {
+        flat_.Use();
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const std::size_t bytes = vertices_.size() * sizeof(BatchVertex);

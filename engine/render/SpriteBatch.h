@@ -33,7 +33,7 @@ public:
     bool Init(bool gles);
     /// Starts a run of drawing with this transform; `stats` counts the draw calls.
     void Begin(const Matrix4x4& viewProjection, RenderStats* stats);
-    /// Later triangles sample this texture (nullptr: the white texel).
+    /// Later triangles sample this texture (nullptr: vertex colour only).
     void SetTexture(const GlTexture* texture);
     /// One quad from four corners in order (bottom-left, bottom-right, top-right, top-left).
     void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
@@ -47,14 +47,14 @@ public:
 
 private:
     ShaderProgram program_;
+    ShaderProgram flat_;
     int viewProjLoc_ = -1;
+    int flatViewProjLoc_ = -1;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     std::size_t gpuCapacity_ = 0;
     std::vector<BatchVertex> vertices_;
     const GlTexture* texture_ = nullptr;
-    const GlTexture* white_ = nullptr;
-    GlTexture* ownedWhite_ = nullptr;
     RenderStats* stats_ = nullptr;
 };
 

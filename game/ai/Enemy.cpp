@@ -2,13 +2,18 @@
 // states' routines run on this component, so they all stop when the enemy object goes inactive.
 #include "game/ai/Enemy.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Color.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Log.h"
 #include "engine/objects/SceneManager.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshPath.h"
+#include "engine/objects/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -41,6 +46,10 @@ namespace {
 constexpr const char* kPlayerTag = "Player";
 constexpr const char* kEnemyTag = "Ai";
 constexpr float kPlayerAimRaise = 0.5f;
+// A shoved body follows the mesh when its next point lies within this of the mesh, across.
+constexpr float kShoveOnMeshTolerance = 0.05f;
+// How far below or above the feet the mesh is looked for while sliding.
+constexpr float kShoveMeshSearch = 0.5f;
 
 const EnemyCharacteristics& DefaultCharacteristics() {
     static const EnemyCharacteristics defaults;
@@ -157,6 +166,7 @@ void Enemy::OnDisable() {
     RegisterEvents(false);
     // Deactivation has ended the detection routine with every other routine of the enemy.
     detectionCorotine = {};
+    shoveRoutine_ = {};
     _health = maxHealth;
     UpdateDieStatus(true);
     if (engine::Collider* collider = mainCollider.Get()) collider->SetEnabled(true);
@@ -376,6 +386,58 @@ void Enemy::SetParticlePos(engine::Transform* particle) {
     if (anchor == nullptr) return;
     particle->SetParent(anchor, false);
     particle->SetLocalPosition(engine::Vector3::zero);
+}
+
+// --- shove ------------------------------------------------------------------------------------
+
+void Enemy::Shove(const engine::Vector3& impulse) {
+    if (shoveRoutine_) StopCoroutine(shoveRoutine_);
+    shoveRoutine_ = {};
+    if (!gameObject().activeInHierarchy()) return;
+    shoveRoutine_ = StartCoroutine(ShoveRoutine(impulse));
+}
+
+engine::Routine Enemy::ShoveRoutine(engine::Vector3 impulse) {
+    using engine::RigidbodyConstraints;
+    engine::Rigidbody* body = rb.Get();
+    if (body != nullptr) {
+        body->SetConstraints(RigidbodyConstraints::None);
+        body->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    }
+    if (engine::NavMeshAgent* navAgent = agent.Get()) navAgent->SetEnabled(false);
+    float elapsed = 0.0f;
+    if (body != nullptr && !body->isKinematic()) {
+        body->AddForce(impulse, engine::ForceMode::Impulse);
+    } else if (body != nullptr) {
+        const engine::Vector3 flat(impulse.x, 0.0f, impulse.z);
+        const float length = flat.magnitude();
+        float speed = length / body->mass();
+        const engine::Vector3 direction =
+            length > engine::Vector3::kEpsilon ? flat / length : engine::Vector3::zero;
+        while (speed > 0.0f && elapsed < kShoveTime) {
+            co_yield nullptr;
+            const float dt = engine::Time::deltaTime();
+            elapsed += dt;
+            const float next = std::max(0.0f, speed - kShoveFriction * dt);
+            if (!SlideAlongMesh(direction, (speed + next) * 0.5f * dt)) break;
+            speed = next;
+        }
+    }
+    shoveWait_.seconds = std::max(0.0f, kShoveTime - elapsed);
+    co_yield shoveWait_;
+    if ((body = rb.Get()) != nullptr) body->SetConstraints(RigidbodyConstraints::FreezeAll);
+    if (engine::NavMeshAgent* navAgent = agent.Get()) navAgent->SetEnabled(true);
+    shoveRoutine_ = {};
+}
+
+bool Enemy::SlideAlongMesh(const engine::Vector3& direction, float distance) {
+    const engine::Vector3 wanted = transform().position() + direction * distance;
+    engine::NavMeshHit hit;
+    if (!engine::NavMesh::SamplePosition(wanted, hit, kShoveMeshSearch)) return false;
+    const engine::Vector3 across(hit.position.x - wanted.x, 0.0f, hit.position.z - wanted.z);
+    if (across.magnitude() > kShoveOnMeshTolerance) return false;
+    transform().SetPosition(hit.position);
+    return true;
 }
 
 void Enemy::UpdateItem(PickAndDropItem* /*item*/) {}

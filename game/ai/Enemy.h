@@ -175,6 +175,17 @@ public:
     /// The tuning in force: the asset, or the defaults when none was given.
     const EnemyCharacteristics& Characteristics() const;
 
+    /// Pushes the enemy by `impulse` (a shot's recoil, a hit's knock-back): for a second its body
+    /// may slide but not turn and its agent lets go of it, then both hold again. A kinematic
+    /// body, which ignores impulses, slides along the navigation mesh as the impulse would send
+    /// it until friction stops it, and never past the mesh's edge (into a wall). A new shove
+    /// replaces one still running.
+    void Shove(const engine::Vector3& impulse);
+    /// Deceleration of a shoved kinematic body, m/s² (friction of about 0.6 on the floor).
+    static constexpr float kShoveFriction = 6.0f;
+    /// How long a shove keeps the agent off the body.
+    static constexpr float kShoveTime = 1.0f;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -187,7 +198,13 @@ protected:
     engine::Transform* PlayerTransform() const;
 
 private:
+    engine::Routine ShoveRoutine(engine::Vector3 impulse);
+    /// Moves `distance` along `direction` over the mesh; false (and no move) past its edge.
+    bool SlideAlongMesh(const engine::Vector3& direction, float distance);
+
     std::vector<engine::RaycastHit> sightHits_;  // reused by every sight test
+    engine::Coroutine shoveRoutine_;
+    engine::WaitForSeconds shoveWait_{kShoveTime};
 };
 
 }  // namespace game

@@ -66,7 +66,10 @@ void EnemyBullet::OnCollisionEnter(const engine::Collision& collision) {
         effect->transform().SetRotation(engine::Quaternion::LookRotation(contact.normal));
         effect->Play();
     }
-    if (engine::GameObject* other = collision.gameObject()) {
+    // Butler shots are meant for the player: another enemy in the line of fire stops the
+    // bullet but is not hurt by it.
+    engine::GameObject* other = collision.gameObject();
+    if (other != nullptr && other->CompareTag(TargetTag)) {
         if (IHealth* health = other->GetComponent<IHealth>()) health->TakeDamage(damage);
     }
     ResetBullet();

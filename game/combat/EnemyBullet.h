@@ -1,5 +1,5 @@
 // A butler's bullet: launched along its butler's shot direction when switched on, it hurts
-// what it hits if that can be hurt (the player), shows its impact and goes back to the pool.
+// the player when it hits him, shows its impact on whatever it hits and goes back to the pool.
 #pragma once
 
 #include "engine/objects/Component.h"
@@ -18,6 +18,8 @@ class EnemyBullet : public engine::Component {
 public:
     /// Tag on every butler bullet; the swarmer's bullet sensor looks for it.
     static constexpr const char* Tag = "ButlerBullet";
+    /// The only thing a butler bullet hurts: the object tagged so (the player).
+    static constexpr const char* TargetTag = "Player";
 
     /// "What is the speed of bullet to move?"
     float bulletSpeed = 20.0f;

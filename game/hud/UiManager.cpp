@@ -283,6 +283,9 @@ void UiManager::OnBagPackButtonPressed() {
 
 void UiManager::InteractButtonhandler(bool status) {
     if (isBagPackOpen) return;
+    // The tutorial teaches the hand: loot taken with the interact button would never report
+    // the grab the tutorial waits for, and its controls are locked by then.
+    if (status && IsTutorialRunning()) return;
     ShowObjectOf(InteractButton, status);
 }
 

@@ -2,6 +2,7 @@
 // volumes and footprints.
 #include "game/levels/LevelBuilder.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/objects/GameObject.h"
@@ -31,13 +32,26 @@ void Points(const char* prefix, const std::vector<Vector3>& points, Transform& p
     }
 }
 
-// A footprint trail: small flat prints on the floor, hidden until the tutorial shows them.
+// A footprint trail: small flat prints on the floor, hidden until the tutorial shows them. Each
+// print turns along the way to the next one and they step left and right, so the trail reads as
+// walking towards its last print.
 void Footprints(const char* name, const std::vector<Vector3>& prints, Transform& parent) {
     GameObject* trail = GameObject::Create(name, &parent);
     for (std::size_t i = 0; i < prints.size(); ++i) {
-        LevelPrefabs::Marker("Print" + std::to_string(i), trail->transform(),
-                             prints[i] + Vector3(0, 0.01f, 0), Vector3(0.2f, 0.01f, 0.35f),
-                             engine::Color(0.3f, 0.8f, 1.0f));
+        const Vector3 from = prints[i > 0 && i + 1 == prints.size() ? i - 1 : i];
+        const Vector3 to = prints[i + 1 < prints.size() ? i + 1 : i];
+        Vector3 along = to - from;
+        along.y = 0.0f;
+        const float length = along.magnitude();
+        const Vector3 forward = length > 1e-4f ? along / length : Vector3(0, 0, 1);
+        const Vector3 side(forward.z, 0.0f, -forward.x);
+        const float step = (i % 2 == 0) ? -0.12f : 0.12f;
+        GameObject* print = LevelPrefabs::Marker(
+            "Print" + std::to_string(i), trail->transform(),
+            prints[i] + side * step + Vector3(0, 0.01f, 0), Vector3(0.16f, 0.01f, 0.32f),
+            engine::Color(0.3f, 0.8f, 1.0f));
+        const float yaw = std::atan2(forward.x, forward.z) * 57.2957795f;
+        print->transform().SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
     }
     trail->SetActive(false);
 }

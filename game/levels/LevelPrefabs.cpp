@@ -246,6 +246,8 @@ GameObject* BuildEnemy(const LevelPlacement& p, Transform& parent, const char* n
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->SetKinematic(true);
     body->SetUseGravity(false);
+    // About a person's: a shot's recoil or a hit's knock-back moves it half a metre.
+    body->SetMass(100.0f);
     go->AddComponent<engine::NavMeshAgent>();
     if (auto description = engine::ModelLibrary::Get(modelName)) {
         engine::ModelBuilder::Build(description, go->transform(), "Model", engine::Layers::Enemy);

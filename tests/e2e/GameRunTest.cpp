@@ -64,10 +64,11 @@ TEST(GameRun, EnemiesOfTheBusiestLevelSettleInsteadOfFlippingStates) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     constexpr std::size_t kEnemies = 7;
     constexpr std::size_t kSeconds = 100;
-    // Enemies that met anything but the player used to flip between chase and attack at
-    // every check (thousands of times); an attack now only follows a chase of the player.
-    const std::size_t flips =
-        Count(r.err, "ChaseState to AttackState") + Count(r.err, "AttackState to ChaseState");
+    // Enemies that met anything but the player used to flip between chase and the melee
+    // attack at every check (thousands of times); an attack now only follows a chase of the
+    // player. The kinds' own attacks (a butler's shot cut short by a siren) are not that loop.
+    const std::size_t flips = Count(r.err, "from ChaseState to AttackState") +
+                              Count(r.err, "from AttackState to ChaseState");
     EXPECT_LT(flips, kEnemies * kSeconds / 10) << Count(r.err, "State changed from");
 }
 

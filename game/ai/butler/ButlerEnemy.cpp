@@ -7,9 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/objects/SceneManager.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/butler/ButlerAttackState.h"
 #include "game/ai/butler/ButlerHearing.h"
@@ -88,7 +86,7 @@ void ButlerEnemy::SetFaceRotation() {
 }
 
 void ButlerEnemy::Fire() {
-    StartCoroutine(RecoilRoutine());
+    Shove(-transform().forward() * rcoilForce);  // the recoil
     EnemyBullet* bullet = enemyBullet.Get();
     // Another butler may have fired the bullet readied here; a shot never reuses a bullet in
     // flight.
@@ -121,19 +119,6 @@ void ButlerEnemy::EnableHearing() {
 bool ButlerEnemy::IsHearing() const {
     const engine::Collider* trigger = noiseTrigger.Get();
     return trigger != nullptr && trigger->gameObject().activeInHierarchy();
-}
-
-engine::Routine ButlerEnemy::RecoilRoutine() {
-    using engine::RigidbodyConstraints;
-    if (engine::Rigidbody* body = rb.Get()) {
-        body->SetConstraints(RigidbodyConstraints::None);
-        body->SetConstraints(RigidbodyConstraints::FreezeRotation);
-        body->AddForce(-transform().forward() * rcoilForce, engine::ForceMode::Impulse);
-    }
-    if (engine::NavMeshAgent* navAgent = agent.Get()) navAgent->SetEnabled(false);
-    co_yield recoilWait_;
-    if (engine::Rigidbody* body = rb.Get()) body->SetConstraints(RigidbodyConstraints::FreezeAll);
-    if (engine::NavMeshAgent* navAgent = agent.Get()) navAgent->SetEnabled(true);
 }
 
 }  // namespace game

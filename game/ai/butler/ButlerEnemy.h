@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine/objects/Object.h"
-#include "engine/objects/Routine.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "game/ai/Enemy.h"
@@ -67,10 +66,6 @@ public:
 
 protected:
     void Awake() override;
-
-private:
-    engine::Routine RecoilRoutine();
-    engine::WaitForSeconds recoilWait_{1.0f};
 };
 
 }  // namespace game

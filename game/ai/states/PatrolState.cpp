@@ -51,10 +51,13 @@ engine::Routine PatrolState::PatrolRoutine() {
     while (true) {
         co_yield intervalWait;
         engine::NavMeshAgent* navAgent = agent.Get();
-        if (patrolPoints.empty() || !agent_moves::OnMesh(navAgent) ||
-            !agent_moves::Arrived(*navAgent, stoppingThreshold)) {
+        if (patrolPoints.empty() || !agent_moves::OnMesh(navAgent)) continue;
+        if (!navAgent->hasPath()) {
+            // Entered while a shove had let go of the agent: it sets off now.
+            agent_moves::SendTo(*navAgent, patrolPoints[static_cast<std::size_t>(currentIndex)]);
             continue;
         }
+        if (!agent_moves::Arrived(*navAgent, stoppingThreshold)) continue;
         currentIndex = RandomIndex();
         navAgent->isStopped = true;
         // Cleared first: the request exits this state, which must not stop the routine that

@@ -3,9 +3,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/objects/GameObject.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render_model/ParticleSystem.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/states/PatrolState.h"
@@ -63,7 +61,7 @@ void SwarmerEnemy::SetState(States states) {
             ChangeState(swarmerAttack.get());
             return;
         case States::Hit:
-            StartCoroutine(KnockbackRoutine());
+            Knockback();
             Enemy::SetState(states);
             return;
         case States::Stun:
@@ -80,6 +78,13 @@ void SwarmerEnemy::SetState(States states) {
             Enemy::SetState(states);
             return;
     }
+}
+
+// Touched by the hand from the front ("FrontHit") it is pushed back, away from the player;
+// otherwise forwards.
+void SwarmerEnemy::Knockback() {
+    const engine::Vector3 push = transform().forward() * hitForce;
+    Shove(hitClipName == "FrontHit" ? -push : push);
 }
 
 void SwarmerEnemy::DeActiveChaseState() { SetState(States::Patrol); }
@@ -106,22 +111,6 @@ void SwarmerEnemy::PlayHideParticle() {
     }
     pop->transform().SetParent(nullptr, true);
     pop->Play();
-}
-
-engine::Routine SwarmerEnemy::KnockbackRoutine() {
-    using engine::RigidbodyConstraints;
-    if (engine::Rigidbody* body = rb.Get()) {
-        body->SetConstraints(RigidbodyConstraints::None);
-        body->SetConstraints(RigidbodyConstraints::FreezeRotation);
-    }
-    if (engine::NavMeshAgent* navAgent = agent.Get()) navAgent->SetEnabled(false);
-    if (engine::Rigidbody* body = rb.Get()) {
-        const engine::Vector3 push = transform().forward() * hitForce;
-        body->AddForce(hitClipName == "FrontHit" ? -push : push, engine::ForceMode::Impulse);
-    }
-    co_yield knockbackWait_;
-    if (engine::Rigidbody* body = rb.Get()) body->SetConstraints(RigidbodyConstraints::FreezeAll);
-    if (engine::NavMeshAgent* navAgent = agent.Get()) navAgent->SetEnabled(true);
 }
 
 }  // namespace game

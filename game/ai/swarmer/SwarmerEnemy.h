@@ -9,7 +9,6 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/objects/Object.h"
-#include "engine/objects/Routine.h"
 #include "game/ai/Enemy.h"
 #include "game/core/IDetectedBullet.h"
 
@@ -60,8 +59,7 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::Routine KnockbackRoutine();
-    engine::WaitForSeconds knockbackWait_{1.0f};
+    void Knockback();
 };
 
 }  // namespace game

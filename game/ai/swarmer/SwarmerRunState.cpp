@@ -29,6 +29,10 @@ engine::Routine SwarmerRunState::ArrivalCheck() {
         co_yield intervalWait;
         engine::NavMeshAgent* navAgent = agent.Get();
         if (patrolPoints.empty() || !agent_moves::OnMesh(navAgent)) continue;
+        if (!navAgent->hasPath()) {
+            RunToCurrentPoint();  // begun while a shove had let go of the agent
+            continue;
+        }
         if (!agent_moves::Arrived(*navAgent, stoppingThreshold)) continue;
         patrolRoutine = {};  // the request leaves this state; it must not stop this routine
         Arrived();

@@ -115,6 +115,8 @@ TEST_F(NavMeshTest, DisabledAgentLeavesTheBodyToPhysics) {
     auto* agent = enemy->AddComponent<NavMeshAgent>();
     world.Step(3);
     agent->SetEnabled(false);
+    // Nothing can be sent while the agent is let go; callers that ask first log no error.
+    EXPECT_FALSE(agent->isOnNavMesh());
     rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
     rb->AddForce({0, 0, -5}, ForceMode::VelocityChange);
     world.Advance(0.5);

@@ -139,6 +139,24 @@ TEST_F(ButlerTest, TwoButlersShootAlongTheirOwnAim) {
     EXPECT_NE(west.enemy->shotDir, east.enemy->shotDir);
 }
 
+// A butler's shot is stopped by whatever it meets, but only the player takes its damage: an
+// enemy in the line of fire neither loses health nor reacts as if hit.
+TEST_F(ButlerTest, AShotThatMeetsAnotherEnemyStopsThereWithoutHurtingIt) {
+    Butler shooter = MakeButler({0, 0, 0}, 2, 4, "Shooter");
+    Butler inTheWay = MakeButler({0, 0, 3.5f}, 2, 4, "InTheWay");  // too far to hear it
+    player->transform().SetPosition({0, 0, 10});  // beyond the other's ears
+    engine::Physics::SyncTransforms();
+    accuracy->Value = 1.0f;
+    shooter.enemy->SetTargetHearing(&player->transform());
+    shooter.enemy->SetState(States::Attack);
+    world.Advance(1.0);
+
+    EXPECT_FLOAT_EQ(inTheWay.enemy->Health(), 100.0f);
+    EXPECT_FALSE(inTheWay.enemy->IsInState<HitState>());
+    EXPECT_EQ(playerHealth->hits, 0) << "the enemy in between took the shot";
+    EXPECT_EQ(ActiveEnemyBullets(*pooler), 0) << "the bullet stopped at the enemy";
+}
+
 TEST_F(ButlerTest, PoolHandsOutIdleBulletsAndGrowsByOneWhenAllAreInUse) {
     const std::size_t start = pooler->enemybullets.size();
     ASSERT_GT(start, 0u);
