@@ -8,6 +8,7 @@
 #include "game/GameplayScene.h"
 #include "game/LevelCatalogue.h"
 #include "game/levels/LevelFileReader.h"
+#include "game/levels/LevelEnclosure.h"
 #include "game/levels/LevelReachability.h"
 
 namespace game::levels {
@@ -41,6 +42,7 @@ int LevelCheck::CheckLevels(const std::filesystem::path& contentRoot,
         ++checked;
         if (auto level = LevelFileReader::Read(*text, source, errors, prices)) {
             LevelReachability::Check(*level, errors);
+            LevelEnclosure::Check(*level, errors);
         }
     }
     return checked;

@@ -2,6 +2,7 @@
 // ones read cleanly; the content check reports every planted fault in a broken copy.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -307,6 +308,76 @@ TEST_F(ShippedLevels, ContentCheckReportsEveryPlantedFault) {
     EXPECT_TRUE(errors.Contains(in(4, "not valid JSON")));
     EXPECT_TRUE(errors.Contains(in(5, "/loot/0: loot item Painting is not on the navmesh")));
 }
+
+
+// A copy of the shipped levels with one wall taken out: the check names the level, the start
+// point and a place beyond where the wall stood.
+struct WallGap {
+    int level;
+    const char* wall;  // the entry's line, taken out of the copy
+    int axis;          // 0 x, 2 z: the way out lies past `beyond` on it
+    float beyond;
+};
+
+class LevelEnclosureGaps : public ShippedLevels, public ::testing::WithParamInterface<WallGap> {};
+
+TEST_P(LevelEnclosureGaps, ACopyWithAGapInALevelsWallsIsReported) {
+    const WallGap& gap = GetParam();
+    const fs::path copy =
+        fs::temp_directory_path() /
+        ("magpie-gap-" + std::to_string(gap.level) + "-" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    fs::copy(shipped / "levels", copy / "levels");
+    fs::copy(shipped / "MetaData", copy / "MetaData");
+    const fs::path file = copy / ("levels/level" + std::to_string(gap.level) + ".json");
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    const std::string line = std::string("    ") + gap.wall + ",\n";
+    ASSERT_NE(text.str().find(line), std::string::npos) << "the level no longer has that wall";
+    std::ofstream(file) << Replace(text.str(), line, "");
+
+    engine::ContentErrors errors;
+    LevelCheck::CheckLevels(copy, errors);
+    fs::remove_all(copy);
+    ASSERT_GE(errors.Count(), 1u);
+    const std::string report = errors.ToString();
+    EXPECT_TRUE(errors.Contains(file.string() + ": /startPoints/0/spawn: the player can walk out "
+                                                "of the level at ("))
+        << report;
+    // Only the level with the gap is reported.
+    for (int other = 0; other < 6; ++other) {
+        if (other == gap.level) continue;
+        EXPECT_EQ(report.find("level" + std::to_string(other) + ".json"), std::string::npos)
+            << report;
+    }
+    const auto at = report.find("out of the level at (");
+    ASSERT_NE(at, std::string::npos);
+    float place[3] = {};
+    ASSERT_EQ(std::sscanf(report.c_str() + at, "out of the level at (%f, %f, %f)", &place[0],
+                          &place[1], &place[2]),
+              3)
+        << report;
+    if (gap.beyond < 0) {
+        EXPECT_LE(place[gap.axis], gap.beyond) << report;
+    } else {
+        EXPECT_GE(place[gap.axis], gap.beyond) << report;
+    }
+}
+
+const WallGap kWallGaps[] = {
+    // Level 0's yard, west side: walking back from the door and to the left.
+    {0, R"({"kind": "wall", "position": [-7.0, 1.5, -7.5], "size": [0.2, 3.0, 7.0]})", 0, -7.0f},
+    // Level 2's fence along the front of its yard.
+    {2,
+     R"({"kind": "wall", "position": [0, 1.5, -10.9], "size": [29, 3, 0.2], "note": "the yard's fence, round the edge of the floor"})",
+     2, -10.9f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelEnclosureGaps, ::testing::ValuesIn(kWallGaps));
 
 }  // namespace
 }  // namespace game::levels
