@@ -1,6 +1,7 @@
 // Vertex and index data of the built-in primitives, made on the CPU once at start-up.
 // Sizes follow the engine's conventions: a unit cube, a sphere of diameter 1, a capsule
-// and a cylinder 2 tall and 1 wide, a 10×10 plane facing up and a unit quad facing -Z.
+// and a cylinder 2 tall and 1 wide, a 10×10 plane facing up, a unit quad facing -Z and a cone
+// 1 tall and 1 wide (tip up).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-enum class PrimitiveMesh : std::uint8_t { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Count };
+enum class PrimitiveMesh : std::uint8_t { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Cone, Count };
 
 /// How finely the round primitives are divided (the others have one form). Low has 8 sides
 /// instead of 20: for shapes that are small in view, where the extra triangles would each
@@ -27,7 +28,7 @@ inline constexpr float kLowDetailRatio = 0.03f;
 /// The shapes that have a Low form.
 constexpr bool IsRound(PrimitiveMesh mesh) {
     return mesh == PrimitiveMesh::Sphere || mesh == PrimitiveMesh::Capsule ||
-           mesh == PrimitiveMesh::Cylinder;
+           mesh == PrimitiveMesh::Cylinder || mesh == PrimitiveMesh::Cone;
 }
 
 /// The detail a shape of this world radius is drawn with from `distance`.

@@ -7,6 +7,8 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int meshInstances = 0;
+    /// Of meshInstances, those drawn from the static batch's merged cells.
+    int staticMeshes = 0;
     void Reset() { *this = RenderStats{}; }
 };
 

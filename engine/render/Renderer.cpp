@@ -91,6 +91,8 @@ void Renderer::RenderFrame(int width, int height) {
     Screen::SetSize(width, height);
     m.collector.Collect(m.list);
     if (cutawayHeight < std::numeric_limits<float>::infinity()) CutAway(m.list, cutawayHeight);
+    m.scene.mergeStillMeshes = mergeStillMeshes;
+    m.scene.Prepare(m.list);
     if (debugDraw) Physics::DrawColliders(m.debugSink);
 
     SceneCollector::CollectViews(m.views);

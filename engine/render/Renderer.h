@@ -42,6 +42,9 @@ public:
     /// Meshes lying wholly above this height (world Y) are left out: the level viewer lifts
     /// the roofs off this way. Infinity draws everything.
     float cutawayHeight = std::numeric_limits<float>::infinity();
+    /// Merges meshes that have stayed still into the static batch (SceneRenderer's
+    /// mergeStillMeshes; off by default, see there).
+    bool mergeStillMeshes = false;
     /// Background of the first camera's pass.
     Color background{0.12f, 0.13f, 0.16f, 1.0f};
 

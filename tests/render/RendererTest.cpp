@@ -8,6 +8,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/math/Vector2Int.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render_model/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -57,7 +58,8 @@ TEST_F(RendererTest, SceneComponentsReachTheFrameUnlessCutAway) {
     EXPECT_EQ(renderer.stats().drawCalls, 0);
 }
 
-TEST_F(RendererTest, AMeshThatStoodStillFollowsItsObjectTheFrameItMoves) {
+TEST_F(RendererTest, AStillMeshIsMergedAndFollowsItsObjectTheFrameItMoves) {
+    renderer.mergeStillMeshes = true;
     // Under a parent, so a move anywhere up the chain counts.
     GameObject* table = world.Create("Table");
     GameObject* vase = world.Create("Vase", &table->transform());
@@ -65,12 +67,14 @@ TEST_F(RendererTest, AMeshThatStoodStillFollowsItsObjectTheFrameItMoves) {
     vase->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
     vase->AddComponent<MeshRenderer>(PrimitiveType::Cube, Color::green)->material.unlit = true;
     const Vector2Int vaseAt{kRenderWidth / 2 + kRenderWidth / 8, kRenderHeight / 2};
-    for (int i = 0; i < 30; ++i) Frame();
+    for (int i = 0; i <= StaticBatch::kStillFrames; ++i) Frame();
     CapturedImage image = Frame();
+    EXPECT_EQ(renderer.stats().staticMeshes, 2);
     EXPECT_TRUE(NearColor(image.At(vaseAt.x, vaseAt.y), {0, 255, 0, 255}));
 
     table->transform().SetPosition({0, 0.9f, 0});
     image = Frame();
+    EXPECT_EQ(renderer.stats().staticMeshes, 1);  // the roof stays merged
     EXPECT_TRUE(NearColor(image.At(vaseAt.x, vaseAt.y), {0, 0, 0, 255}));  // not left behind
     EXPECT_TRUE(NearColor(image.At(vaseAt.x, kRenderHeight / 2 - kRenderHeight / 4),
                           {0, 255, 0, 255}));

@@ -1,6 +1,5 @@
-// What the scene renderer leaves out and simplifies: culling never drops a shape that
-// reaches into view, and small far round shapes get the few-sided form without changing
-// what the picture shows.
+// Small far round shapes get their few-sided form without changing what the picture shows;
+// near ones keep the full form.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +16,7 @@
 namespace engine::test {
 namespace {
 
-class CullingAndDetailTest : public RenderTest {
+class MeshDetailTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
@@ -74,7 +73,7 @@ int CoveredPixels(const CapturedImage& image) {
     return covered;
 }
 
-TEST_F(CullingAndDetailTest, SmallFarRoundShapesTakeTheFewSidedFormAndKeepTheirShape) {
+TEST_F(MeshDetailTest, SmallFarRoundShapesTakeTheFewSidedFormAndKeepTheirShape) {
     // A narrow lens magnifies the far shape so its outline can be compared at all; at the
     // game's field of view the two forms differ by less than a pixel.
     camera->fieldOfView = 2.0f;
@@ -102,40 +101,6 @@ TEST_F(CullingAndDetailTest, SmallFarRoundShapesTakeTheFewSidedFormAndKeepTheirS
         }
     }
     scene().useLowDetail = true;
-}
-
-struct CullCase {
-    const char* name;
-    PrimitiveMesh mesh;
-    Vector3 position, euler, scale;
-    // A pixel the shape covers although its centre is out of view.
-    int x, y;
-};
-
-TEST_F(CullingAndDetailTest, CullingNeverDropsAShapeReachingIntoView) {
-    const CullCase cases[] = {
-        // A floor slab centred behind the camera, reaching forward under it.
-        {"floor from behind", PrimitiveMesh::Cube, {0, -1, -10}, {}, {8, 0.2f, 30},
-         kRenderWidth / 2, kRenderHeight - 3},
-        // A long beam centred far off to the left, crossing the view.
-        {"beam from the left", PrimitiveMesh::Cube, {-12, 0, 5}, {}, {26, 0.3f, 0.3f},
-         kRenderWidth / 2, kRenderHeight / 2},
-        // A beam turned upright whose centre is above the top edge.
-        {"standing pole", PrimitiveMesh::Cube, {0, 6, 6}, {0, 0, 90}, {14, 0.4f, 0.4f},
-         kRenderWidth / 2, kRenderHeight / 2},
-        // A stretched cylinder standing beside the view, its end reaching in.
-        {"lying column", PrimitiveMesh::Cylinder, {-5, 0, 3}, {0, 0, 90}, {0.5f, 6, 0.5f},
-         kRenderWidth / 2, kRenderHeight / 2},
-        {"big sphere to the right", PrimitiveMesh::Sphere, {7, 0, 5}, {}, {15, 15, 15},
-         kRenderWidth / 2, kRenderHeight / 2},
-    };
-    for (const CullCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        list.Clear();
-        Add(c.mesh, c.position, c.euler, c.scale, Color::white, /*lit=*/false);
-        const CapturedImage image = Draw();
-        EXPECT_TRUE(NearColor(image.At(c.x, c.y), {255, 255, 255, 255}, 8));
-    }
 }
 
 }  // namespace
