@@ -524,6 +524,7 @@ struct Bot::Impl {
         refused.clear();
         depositedTotal = 0;
         const double start = Now();
+        if (settings.levelStarted) settings.levelStarted(level);
         if (!map || !player) {
             engine::Log::Error("bot: level {} has no map or no player", level);
             co_return;
@@ -574,6 +575,7 @@ struct Bot::Impl {
         const double took = Now() - start;
         float health = 0.0f;
         if (auto* h = player ? player->GetComponent<PlayerHealth>() : nullptr) health = h->Health();
+        if (settings.levelEnded) settings.levelEnded(level, took);
         if (settings.report) {
             settings.report(fmt::format(
                 "level={} result={} time={:.1f} deposited={} health={:.0f}", level,
