@@ -131,7 +131,9 @@ int RunHeadless(const HeadlessOptions& options) {
         settings.report = [](const std::string& line) { std::cout << line << std::endl; };
         if (o.benchBot) {
             settings.levelStarted = [&bench](int level) { bench.Started(level); };
-            settings.levelEnded = [&bench](int level, double seconds) { bench.Ended(level, seconds); };
+            settings.levelEnded = [&bench](int level, double seconds) {
+                bench.Ended(level, seconds);
+            };
         }
         bot = std::make_unique<game::bot::Bot>(settings);
     }
