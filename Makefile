@@ -34,6 +34,8 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DMAGPIE_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target magpie_bench magpie
 	$(BENCH_DIR)/bin/magpie_bench $(BENCH_ARGS)
+	@# The autoplay bot from the splash through every level: game time over wall time per level.
+	$(BENCH_DIR)/bin/magpie --headless --data-dir "$$(mktemp -d)" --bench-bot
 	@# The largest level drawn by the software renderer on two threads, every frame finished,
 	@# by a player past the tutorial (whose HUD shows every control).
 	data="$$(mktemp -d)" && $(BENCH_DIR)/bin/magpie --data-dir "$$data" prefs set Tutorial 1 --int && \
