@@ -19,10 +19,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
+#include "app/Replay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -35,6 +37,9 @@
 #include "engine/content/Resources.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/objects/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -211,6 +216,9 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
         "--bench-render", o.benchRender,
         "Render --frames frames (default 300) without vsync and print fps and frame times");
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    cli.add_option("--tap", o.taps,
+                   "NAME@FRAME: tap the middle of the on-screen object NAME at frame FRAME "
+                   "(repeatable; for scripted screenshots)");
     cli.footer(engine::SdlInputMapper::DescribeControls());
 }
 
@@ -221,6 +229,9 @@ void ShareHeadlessOptions(DesktopOptions& o, const HeadlessOptions& h, bool fram
     o.seed = h.seed;
     o.offline = h.offline;
     o.contentDir = h.contentDir;
+    o.record = h.record;
+    o.stateLog = h.stateLog;
+    o.hashEvery = h.hashEvery;
 }
 
 namespace {
@@ -232,6 +243,8 @@ class DesktopRun {
 public:
     explicit DesktopRun(const DesktopOptions& o) : o_(o) {}
     ~DesktopRun() {
+        if (recorder_) recorder_->Finish();
+        recorder_.reset();
         if (booted_) ShutdownGame();
     }
     DesktopRun(const DesktopRun&) = delete;
@@ -262,9 +275,24 @@ private:
     void AddBenchCamera();
     void FlyBenchCamera();
     void StepEngine();
+    void Tap();
+
+    struct ScriptedTap {
+        std::string name;
+        int frame = 0;
+    };
 
     const DesktopOptions& o_;
+    std::vector<ScriptedTap> taps_;
+    int drawn_ = 0;
+    engine::Vector2 lastTap_;
     bool fixedFrames_ = false;
+    // Fixed frame steps on a virtual clock: screenshots, benchmarks and recorded sessions.
+    bool steppedClock_ = false;
+    std::vector<engine::RecordedPreference> startPreferences_;
+    std::optional<RunRecorder> recorder_;
+    std::chrono::steady_clock::time_point recordStart_;
+    long long steppedFrames_ = 0;
     std::unique_ptr<engine::Window> window_;
     engine::Renderer renderer_;
     engine::SdlAudioDevice audio_;
@@ -284,11 +312,34 @@ private:
 
 int DesktopRun::Open() {
     fixedFrames_ = !o_.screenshot.empty() || o_.benchRender;
+    if (!o_.record.empty() && (o_.viewer || o_.level >= 0 || fixedFrames_)) {
+        std::cerr << "magpie: --record records a player's session: it does not go with --viewer, "
+                     "--level, --screenshot or --bench-render\n";
+        return 2;
+    }
+    steppedClock_ = fixedFrames_ || !o_.record.empty();
+    for (const std::string& tap : o_.taps) {
+        const std::size_t at = tap.rfind('@');
+        int frame = -1;
+        if (at != std::string::npos && at > 0) {
+            try {
+                frame = std::stoi(tap.substr(at + 1));
+            } catch (const std::exception&) {
+                frame = -1;
+            }
+        }
+        if (frame < 1) {
+            std::cerr << "magpie: --tap wants NAME@FRAME with a frame from 1, not '" << tap << "'\n";
+            return 2;
+        }
+        taps_.push_back({tap.substr(0, at), frame});
+    }
     if (const int failed = OpenWindow()) return failed;
     if (audio_.Open()) {
         engine::AudioSystem::Instance().SetBackend(
             std::make_unique<engine::SdlMixerAudioBackend>());
     }
+    if (!o_.record.empty()) startPreferences_ = SnapshotPreferences();
     BootGame({o_.contentDir, o_.offline, o_.seed, false});
     booted_ = true;
     if (const int failed = LoadFirstScene()) return failed;
@@ -340,12 +391,19 @@ int DesktopRun::LoadFirstScene() {
         return 2;
     }
     // Fixed-frame runs step a virtual clock so they show the same frames every time.
-    if (fixedFrames_) {
+    if (steppedClock_) {
         engine::EngineLoop::SetClock(std::make_unique<engine::VirtualClock>());
     } else {
         engine::EngineLoop::SetClock(std::make_unique<engine::SystemClock>());
     }
     engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+    if (!o_.record.empty()) {
+        recorder_.emplace(o_.record,
+                          DescribeRun(o_.seed, kFixedFrame, true, o_.offline, scene, o_.hashEvery,
+                                      std::move(startPreferences_)),
+                          o_.stateLog);
+        recordStart_ = std::chrono::steady_clock::now();
+    }
     engine::SceneManager::LoadScene(scene);
     StepEngine();  // performs the load
 
@@ -387,9 +445,36 @@ void DesktopRun::FlyBenchCamera() {
     }
 }
 
+// A finger down on the named object's middle, lifted the next frame: the same path a touch takes.
+void DesktopRun::Tap() {
+    constexpr int kTapPointer = 90;
+    for (const ScriptedTap& tap : taps_) {
+        if (tap.frame + 1 == drawn_) engine::Input::QueuePointerUp(kTapPointer, lastTap_);
+        if (tap.frame != drawn_) continue;
+        engine::GameObject* target = engine::GameObject::Find(tap.name);
+        auto* rect = target ? dynamic_cast<engine::RectTransform*>(&target->transform()) : nullptr;
+        if (rect == nullptr || !target->activeInHierarchy()) {
+            engine::Log::Warning("--tap: no on-screen '{}' at frame {}", tap.name, tap.frame);
+            continue;
+        }
+        engine::Canvas::ForceUpdateCanvases();
+        engine::Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        lastTap_ = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        engine::Input::QueuePointerDown(kTapPointer, lastTap_);
+    }
+}
+
 void DesktopRun::StepEngine() {
-    if (fixedFrames_) {
-        engine::EngineLoop::StepVirtual(engine::Time::frameCount() == 0 ? 0.0 : kFixedFrame);
+    if (steppedClock_) {
+        if (recorder_) {
+            // A recorded session keeps to real time: no faster than the fixed step.
+            const auto due = recordStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(kFixedFrame * static_cast<double>(steppedFrames_)));
+            std::this_thread::sleep_until(due);
+        }
+        engine::EngineLoop::StepVirtual(steppedFrames_++ == 0 ? 0.0 : kFixedFrame);
+        if (recorder_) recorder_->AfterFrame();
     } else {
         engine::EngineLoop::RunFrame();
     }
@@ -411,6 +496,8 @@ engine::WindowEvents DesktopRun::Draw() {
     if (events.toggleCutaway && o_.viewer) cutawayOn_ = !cutawayOn_;
     if (events.toggleStats) renderer_.showStats = !renderer_.showStats;
 
+    ++drawn_;
+    Tap();
     StepEngine();
     if (o_.viewer && !framed_ && engine::Time::frameCount() >= 3) {
         framed_ = true;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -24,6 +25,11 @@ struct DesktopOptions {
     int level = -1;
     bool benchRender = false;
     bool noVsync = false;
+    /// "NAME@FRAME": at that frame a finger taps the middle of the on-screen object of that
+    /// name (a button, a control), as a player would. For scripted screenshots.
+    std::vector<std::string> taps;
+    /// Draws the AI overlay from the first frame, as F1 does in play.
+    bool aiOverlay = false;
 
     // Shared with the headless runner's options (see ShareHeadlessOptions).
     /// Frames for --screenshot (default 60) and --bench-render (default 300); 0 otherwise.
@@ -32,12 +38,18 @@ struct DesktopOptions {
     std::uint64_t seed = 1;
     bool offline = false;
     std::string contentDir;
+    /// Record the session's input and state hashes here (--record); the game then steps
+    /// fixed frames paced to real time, so the recording replays headless.
+    std::string record;
+    std::string stateLog;
+    int hashEvery = 60;
 };
 
 void AddDesktopOptions(CLI::App& cli, DesktopOptions& options);
 
 /// Copies the options both front ends read (--frames only when it was given, --scene,
-/// --seed, --offline, --content) from the headless options after parsing.
+/// --seed, --offline, --content, --record, --state-log, --hash-every) from the headless
+/// options after parsing.
 void ShareHeadlessOptions(DesktopOptions& options, const HeadlessOptions& headless,
                           bool framesGiven, bool sceneGiven);
 
