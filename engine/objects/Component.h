@@ -53,9 +53,10 @@ public:
     // --- Named delayed calls ----------------------------------------------------------
     /// Calls `fn` after `delay` seconds of game time, unless cancelled or the component
     /// is destroyed first. Deactivation does not cancel it.
-    void Invoke(std::string name, float delay, std::function<void()> fn);
+    void Invoke(std::string_view name, float delay, std::function<void()> fn);
     /// Calls `fn` after `delay`, then every `repeatRate` seconds (repeatRate must be > 0).
-    void InvokeRepeating(std::string name, float delay, float repeatRate, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float delay, float repeatRate,
+                         std::function<void()> fn);
     void CancelInvoke();
     void CancelInvoke(std::string_view name);
     bool IsInvoking() const;

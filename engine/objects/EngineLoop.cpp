@@ -248,10 +248,10 @@ Coroutine EngineLoop::StartRoutine(Component& owner, Routine routine) {
 void EngineLoop::StopRoutine(Component& owner, Coroutine routine) { L().routines.Stop(owner, routine); }
 void EngineLoop::StopRoutines(Component& owner) { L().routines.StopAll(owner); }
 
-void EngineLoop::AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
+void EngineLoop::AddInvoke(Component& owner, std::string_view name, double delay, double repeatRate,
                            std::function<void()> fn) {
     if (!fn) return;
-    L().routines.AddInvoke(owner, std::move(name), delay, repeatRate, std::move(fn));
+    L().routines.AddInvoke(owner, name, delay, repeatRate, std::move(fn));
 }
 
 void EngineLoop::CancelInvokes(Component& owner, const std::string_view* name) {

@@ -145,7 +145,7 @@ private:
     static Coroutine StartRoutine(Component& owner, Routine routine);
     static void StopRoutine(Component& owner, Coroutine routine);
     static void StopRoutines(Component& owner);
-    static void AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
+    static void AddInvoke(Component& owner, std::string_view name, double delay, double repeatRate,
                           std::function<void()> fn);
     static void CancelInvokes(Component& owner, const std::string_view* name);
     static bool HasInvoke(const Component& owner, const std::string_view* name);
