@@ -13,7 +13,7 @@
 #include "game/economy/CurrencyAnimationHandler.h"
 #include "game/economy/EconomySetup.h"
 #include "game/hud/HudBuilder.h"
-#include "game/hud/HudIcons.h"
+#include "game/art/Icons.h"
 #include "game/persistence/variables/Bool.h"
 #include "game/persistence/variables/Int.h"
 #include "game/levels/LevelManager.h"
@@ -62,11 +62,11 @@ std::shared_ptr<T> SharedVariable(const char* name) {
     return name != nullptr && engine::Assets::Find(name) ? engine::Assets::Get<T>(name) : nullptr;
 }
 
-Image* Icon(RectTransform& parent, HudIcon icon, Vector2 offset, float size, const Color& color) {
-    RectTransform* rect = MakeRect(std::string("Icon") + HudIconName(icon), parent, {0.5f, 0.5f},
+Image* Icon(RectTransform& parent, art::Icon icon, Vector2 offset, float size, const Color& color) {
+    RectTransform* rect = MakeRect(std::string("Icon") + art::IconName(icon), parent, {0.5f, 0.5f},
                                    offset, {size, size});
     auto* image = AddImage(*rect, color);
-    image->sprite = GetHudIcon(icon);
+    image->sprite = art::GetIcon(icon);
     image->raycastTarget = false;
     return image;
 }
@@ -87,13 +87,13 @@ void Bind(engine::Button& button, T& target, Method method) {
     });
 }
 
-HudIcon OfferIcon(const char* objectName) {
+art::Icon OfferIcon(const char* objectName) {
     const std::string name = objectName;
-    if (name == kPowerUpBagName) return HudIcon::BagClosed;
-    if (name == kPowerUpHearingName) return HudIcon::Crouch;
-    if (name == kPowerUpEnergyName) return HudIcon::Beam;
-    if (name == kPowerUpShootingName) return HudIcon::Fire;
-    return HudIcon::Player;
+    if (name == kPowerUpBagName) return art::Icon::BagClosed;
+    if (name == kPowerUpHearingName) return art::Icon::Ear;
+    if (name == kPowerUpEnergyName) return art::Icon::Beam;
+    if (name == kPowerUpShootingName) return art::Icon::Bullets;
+    return art::Icon::Heart;
 }
 
 PowerUpBtn* BuildOffer(RectTransform& row, const PowerUpOffer& offer, float x,
@@ -110,11 +110,11 @@ PowerUpBtn* BuildOffer(RectTransform& row, const PowerUpOffer& offer, float x,
 
     GameObject* coinBar = OfferBar(kCoinBarName, *rect, {0.3f, 0.24f, 0.08f, 1.0f});
     auto& coinRect = static_cast<RectTransform&>(coinBar->transform());
-    Icon(coinRect, HudIcon::Disc, {-70, 0}, 52, kGold);
+    Icon(coinRect, art::Icon::Coin, {-70, 0}, 52, kGold);
     AddText(*MakeRect("Price", coinRect, {0.5f, 0.5f}, {30, 0}, {150, 70}),
             std::to_string(offer.coinPrice), 50);
     GameObject* adBar = OfferBar(kAdBarName, *rect, kBlue);
-    AddText(*MakeFullRect("Label", adBar->transform()), "FREE: WATCH AD", 34);
+    AddText(*MakeFullRect("Label", adBar->transform()), "WATCH AD", 40);
     GameObject* equipped = OfferBar(kEquippedName, *rect, kGreen);
     AddText(*MakeFullRect("Label", equipped->transform()), "EQUIPPED", 40);
     equipped->SetActive(false);
@@ -146,7 +146,7 @@ RectTransform* BuildCoinPile(engine::Transform& parent) {
         const float y = static_cast<float>((i * 53) % 100 - 50);
         RectTransform* coin = MakeRect("Coin", *pile, {0.5f, 0.5f}, {x, y}, {56, 56});
         Image* image = AddImage(*coin, kGold);
-        image->sprite = GetHudIcon(HudIcon::Disc);
+        image->sprite = art::GetIcon(art::Icon::Coin);
         image->raycastTarget = false;
     }
     return pile;
@@ -156,9 +156,9 @@ RectTransform* BuildCoinPile(engine::Transform& parent) {
 RectTransform* MakeResultCard(GameObject& canvas, const char* title, const Color& titleColor) {
     RectTransform* backdrop = MakeFullRect("Panel", canvas.transform());
     AddImage(*backdrop, {0.0f, 0.0f, 0.0f, 0.75f});  // holds the controls beneath
-    RectTransform* card = MakeRect("Card", *backdrop, {0.5f, 0.5f}, {0, 0}, {1360, 860});
+    RectTransform* card = MakeRect("Card", *backdrop, {0.5f, 0.5f}, {0, 0}, {1360, 780});
     AddImage(*card, kCard);
-    AddText(*MakeRect("Title", *card, {0.5f, 1.0f}, {0, -95}, {1200, 130}), title, 100)->color =
+    AddText(*MakeRect("Title", *card, {0.5f, 1.0f}, {0, -85}, {1200, 130}), title, 96)->color =
         titleColor;
     return card;
 }
@@ -166,27 +166,28 @@ RectTransform* MakeResultCard(GameObject& canvas, const char* title, const Color
 /// The bars, texts and double-reward button every result screen shares.
 void BuildResultBody(RectTransform& card, LevelResultBase& screen, const char* doubleName,
                      float doubleX, LoadingCanvas* loading) {
-    Icon(card, HudIcon::Disc, {460, 330}, 64, kGold);
-    screen.coinText = AddText(*MakeRect(kResultCoinTextName, card, {0.5f, 0.5f}, {580, 330},
+    // The balance, under the title.
+    Icon(card, art::Icon::Coin, {-30, 205}, 60, kGold);
+    screen.coinText = AddText(*MakeRect(kResultCoinTextName, card, {0.5f, 0.5f}, {100, 205},
                                         {160, 80}),
                               "0", 56, engine::TextAnchor::MiddleLeft);
 
-    AddText(*MakeRect("CashLabel", card, {0.5f, 0.5f}, {-470, 130}, {240, 70}), "CASH", 50,
+    AddText(*MakeRect("CashLabel", card, {0.5f, 0.5f}, {-470, 90}, {240, 70}), "CASH", 50,
             engine::TextAnchor::MiddleRight);
-    Image* cash = MakeProgressBar(kResultCashFillName, card, {0.5f, 0.5f}, {40, 130}, {700, 56});
+    Image* cash = MakeProgressBar(kResultCashFillName, card, {0.5f, 0.5f}, {40, 90}, {700, 56});
     cash->color = {0.3f, 0.85f, 0.4f, 1.0f};
     screen.cashFillImg = cash;
-    screen.cashText = AddText(*MakeRect("CashText", card, {0.5f, 0.5f}, {530, 130}, {220, 70}),
+    screen.cashText = AddText(*MakeRect("CashText", card, {0.5f, 0.5f}, {530, 90}, {220, 70}),
                               "", 50, engine::TextAnchor::MiddleLeft);
 
-    AddText(*MakeRect("CoinLabel", card, {0.5f, 0.5f}, {-470, 20}, {240, 70}), "COINS", 50,
+    AddText(*MakeRect("CoinLabel", card, {0.5f, 0.5f}, {-470, -20}, {240, 70}), "COINS", 50,
             engine::TextAnchor::MiddleRight);
-    screen.coinFillImg = MakeProgressBar(kResultCoinFillName, card, {0.5f, 0.5f}, {40, 20}, {700, 56});
-    screen.earnedText = AddText(*MakeRect("EarnedText", card, {0.5f, 0.5f}, {530, 20}, {220, 70}),
+    screen.coinFillImg = MakeProgressBar(kResultCoinFillName, card, {0.5f, 0.5f}, {40, -20}, {700, 56});
+    screen.earnedText = AddText(*MakeRect("EarnedText", card, {0.5f, 0.5f}, {530, -20}, {220, 70}),
                                 "", 50, engine::TextAnchor::MiddleLeft);
     screen.earnedText->color = kGold;
 
-    engine::Button* twice = MakeButton(doubleName, card, {0.5f, 0.5f}, {doubleX, -230}, {300, 130},
+    engine::Button* twice = MakeButton(doubleName, card, {0.5f, 0.5f}, {doubleX, -220}, {300, 130},
                                        "2X COINS", kBlue);
     AddText(*MakeRect("AdTag", twice->transform(), {0.5f, 0.0f}, {0, 16}, {200, 30}), "watch an ad",
             26)
@@ -213,7 +214,7 @@ PowerUpsPanel* BuildPowerUpsScreen(GameObject& canvas, LevelManager* levelManage
         ->color = kGold;
     RectTransform* coinIcon = MakeRect("CoinIcon", root, {1.0f, 1.0f}, {-330, -90}, {72, 72});
     Image* coinImage = AddImage(*coinIcon, kGold);
-    coinImage->sprite = GetHudIcon(HudIcon::Disc);
+    coinImage->sprite = art::GetIcon(art::Icon::Coin);
     coinImage->raycastTarget = false;
     engine::Text* coinText = AddText(
         *MakeRect(kPowerUpsCoinTextName, root, {1.0f, 1.0f}, {-170, -90}, {220, 80}), "0", 62,
@@ -271,13 +272,13 @@ LevelWin* BuildWinScreen(GameObject& canvas, LoadingCanvas* loading) {
     auto* win = canvas.AddComponent<LevelWin>();
     win->resultSoundKey = "LevelWin";
     BuildResultBody(*card, *win, kWinDoubleRewardButtonName, 480, loading);
-    Bind(*MakeButton(kWinNextButtonName, *card, {0.5f, 0.5f}, {-480, -230}, {280, 130}, "NEXT",
+    Bind(*MakeButton(kWinNextButtonName, *card, {0.5f, 0.5f}, {-480, -220}, {280, 130}, "NEXT",
                      kGreen),
          *win, &LevelWin::Next);
-    Bind(*MakeButton(kWinReplayButtonName, *card, {0.5f, 0.5f}, {-160, -230}, {280, 130},
+    Bind(*MakeButton(kWinReplayButtonName, *card, {0.5f, 0.5f}, {-160, -220}, {280, 130},
                      "REPLAY", kGrey),
          *win, &LevelWin::Replay);
-    Bind(*MakeButton(kWinHomeButtonName, *card, {0.5f, 0.5f}, {160, -230}, {280, 130}, "HOME",
+    Bind(*MakeButton(kWinHomeButtonName, *card, {0.5f, 0.5f}, {160, -220}, {280, 130}, "HOME",
                      kGrey),
          *win, &LevelWin::Home);
     return win;
@@ -289,10 +290,10 @@ LevelFail* BuildFailScreen(GameObject& canvas, LoadingCanvas* loading) {
     auto* fail = canvas.AddComponent<LevelFail>();
     fail->resultSoundKey = "LevelFail";
     BuildResultBody(*card, *fail, kFailDoubleRewardButtonName, 340, loading);
-    Bind(*MakeButton(kFailReplayButtonName, *card, {0.5f, 0.5f}, {-340, -230}, {300, 130},
+    Bind(*MakeButton(kFailReplayButtonName, *card, {0.5f, 0.5f}, {-340, -220}, {300, 130},
                      "REPLAY", kGreen),
          *fail, &LevelFail::Replay);
-    Bind(*MakeButton(kFailHomeButtonName, *card, {0.5f, 0.5f}, {0, -230}, {300, 130}, "HOME",
+    Bind(*MakeButton(kFailHomeButtonName, *card, {0.5f, 0.5f}, {0, -220}, {300, 130}, "HOME",
                      kGrey),
          *fail, &LevelFail::Home);
     return fail;
