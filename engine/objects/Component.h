@@ -88,9 +88,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base hooks only note that a class does not override them, so the loop stops calling
+    // them (an override never calls them).
+    virtual void FixedUpdate() { baseHooks_ |= kBaseFixedUpdate; }
+    virtual void Update() { baseHooks_ |= kBaseUpdate; }
+    virtual void LateUpdate() { baseHooks_ |= kBaseLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -108,7 +110,12 @@ private:
     bool running_ = false;
     bool started_ = false;
     bool destroyed_ = false;  // OnDestroy has run
-    int loopIndex_ = -1;      // slot in the loop's update list
+    // Per-frame hooks the class leaves to the base, one bit each (FixedUpdate, Update,
+    // LateUpdate), found when first called.
+    static constexpr std::uint8_t kBaseFixedUpdate = 1, kBaseUpdate = 2, kBaseLateUpdate = 4;
+    std::uint8_t baseHooks_ = 0;
+    bool queuedForStart_ = false;  // in the loop's list of components waiting for Start
+    std::uint64_t loopOrder_ = 0;  // creation order in the loop: hooks run in this order
     std::uint32_t firstRoutine_ = 0xFFFFFFFFu;  // heads of this component's lists in the
     std::uint32_t firstInvoke_ = 0xFFFFFFFFu;   // routine scheduler; all ones is "none"
 };

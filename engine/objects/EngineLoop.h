@@ -133,6 +133,7 @@ private:
 
     // Lifecycle operations; every hook call goes through these so the order lives here.
     static void RegisterComponent(Component& c);
+    static void BeginRunning(Component& c);
     static void Activate(GameObject& go);
     static void Deactivate(GameObject& go);
     static void EnableComponent(Component& c);
