@@ -6,7 +6,8 @@ namespace {
 constexpr std::array<std::string_view, Layers::Count> kNames = {
     "Default",  "TransparentFX", "Ignore Raycast", "Triggers",   "Water",
     "UI",       "Interactable",  "Item",           "Enemy",      "Gun",
-    "PriceTag", "Map",           "Player",         "EnemySight", "EnemyHearing"};
+    "PriceTag", "Map",           "Player",         "EnemySight", "EnemyHearing",
+    "EnemyPush", "BulletSensor"};
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

@@ -25,6 +25,8 @@ inline constexpr int Map = 11;           // mini-map markers
 inline constexpr int Player = 12;        // the player's body: the hand's touches here make no noise
 inline constexpr int EnemySight = 13;    // enemies' detection volumes
 inline constexpr int EnemyHearing = 14;  // enemies' hearing volumes
+inline constexpr int EnemyPush = 15;     // doors' push triggers, which only enemies open
+inline constexpr int BulletSensor = 16;  // swarmers' bullet sensors, which feel butler bullets
 inline constexpr int Count = 32;
 }  // namespace Layers
 
@@ -40,11 +42,12 @@ public:
     }
     static constexpr LayerMask Everything() { return LayerMask(0xFFFFFFFFu); }
     static constexpr LayerMask Nothing() { return LayerMask(0); }
-    /// The layers trigger volumes live on ("Triggers" and the enemies' senses), which aim
-    /// rays look through.
+    /// The layers trigger volumes live on ("Triggers", the enemies' senses, the doors' push
+    /// triggers and the bullet sensors), which aim rays look through.
     static constexpr LayerMask TriggerVolumes() {
         return LayerMask((1u << Layers::Triggers) | (1u << Layers::EnemySight) |
-                         (1u << Layers::EnemyHearing));
+                         (1u << Layers::EnemyHearing) | (1u << Layers::EnemyPush) |
+                         (1u << Layers::BulletSensor));
     }
     static constexpr LayerMask Of(int layer) {
         return layer >= 0 && layer < Layers::Count ? LayerMask(1u << layer) : LayerMask(0);

@@ -1,57 +1,37 @@
 #include "engine/objects/Routine.h"
 
-#include <array>
+#include "engine/system/BlockPool.h"
+
 #include <new>
-#include <utility>
 
 namespace engine {
 
 namespace detail {
 namespace {
 
-// Size classes of 64 bytes up to 4 KiB; bigger frames go straight to the heap.
-constexpr std::size_t kGrain = 64;
-constexpr std::size_t kClasses = 64;
-
-struct FreeFrame {
-    FreeFrame* next;
-};
-
 thread_local bool framePoolGone = false;
 
-struct FramePool {
-    std::array<FreeFrame*, kClasses> heads{};
-    ~FramePool() {
-        framePoolGone = true;
-        for (FreeFrame*& head : heads) {
-            while (head) ::operator delete(std::exchange(head, head->next));
-        }
-    }
+// Size classes of 64 bytes up to 4 KiB; bigger frames go straight to the heap. Frames freed
+// while the thread's pool is being torn down go straight back to the heap too.
+struct FramePool : BlockPool<64, 64> {
+    ~FramePool() { framePoolGone = true; }
 };
 
 thread_local FramePool framePool;
 
-std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
-
 }  // namespace
 
 void* AllocateRoutineFrame(std::size_t size) {
-    const std::size_t c = ClassOf(size);
-    if (c >= kClasses || framePoolGone) return ::operator new(size);
-    if (FreeFrame* frame = framePool.heads[c]) {
-        framePool.heads[c] = frame->next;
-        return frame;
-    }
-    return ::operator new((c + 1) * kGrain);
+    if (framePoolGone) return ::operator new(size);
+    return framePool.Allocate(size);
 }
 
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
-    const std::size_t c = ClassOf(size);
-    if (c >= kClasses || framePoolGone) {
+    if (framePoolGone) {
         ::operator delete(frame);
         return;
     }
-    framePool.heads[c] = new (frame) FreeFrame{framePool.heads[c]};
+    framePool.Free(frame, size);
 }
 
 }  // namespace detail

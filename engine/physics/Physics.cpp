@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsBenchHooks.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/physics/internal/RayQuery.h"
 
 #include <algorithm>
 #include <atomic>
@@ -146,7 +147,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     PhysicsWorld& world = PhysicsWorld::Get();
     world.SyncIfDirty();
     ClosestFiltered cb(from, to, layerMask.value, HitsTriggers(triggers));
-    world.world().rayTest(from, to, cb);
+    detail::RayTest(world.world(), from, to, cb);
     if (!cb.hasHit()) return false;
     Collider* collider = PhysicsWorld::ResolveCollider(cb.m_collisionObject, cb.childIndex);
     if (!collider) return false;
@@ -185,6 +186,8 @@ int Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
     PhysicsWorld& world = PhysicsWorld::Get();
     world.SyncIfDirty();
     AllFiltered cb(from, to, length, layerMask.value, HitsTriggers(triggers), results);
+    // Bullet's own test: enemies look from their feet along the floor, and what they see
+    // depends on how its convex cast treats a ray that starts on a surface.
     world.world().rayTest(from, to, cb);
     std::sort(results.begin(), results.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });

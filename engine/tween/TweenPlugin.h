@@ -3,6 +3,8 @@
 // system does that before calling them.
 #pragma once
 
+#include <cstddef>
+
 namespace engine::tween {
 
 class TweenPlugin {
@@ -15,6 +17,11 @@ public:
     virtual void Apply(float eased) = 0;
     /// Relative tweens treat the end value as an offset from the captured start.
     virtual void SetRelative(bool /*relative*/) {}
+
+    /// Game code starts tweens every frame (a crosshair eased on each aim test): plugins come
+    /// from blocks recycled by size, so a steady rate of new tweens allocates nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 };
 
 }  // namespace engine::tween

@@ -127,7 +127,7 @@ Enemy* CreateSwarmer(engine::GameObject& object) {
     anchor->transform().SetLocalPosition(Vector3(0.0f, 1.0f, 0.0f));
     swarmer->ParticleTransform = &anchor->transform();
     engine::GameObject* sensor = engine::GameObject::Create("BulletSensor", &body);
-    sensor->SetLayer(engine::Layers::Triggers);
+    sensor->SetLayer(engine::Layers::BulletSensor);
     auto* volume = sensor->AddComponent<engine::SphereCollider>(Vector3(0.0f, 1.0f, 0.0f), 1.5f);
     volume->isTrigger = true;
     volume->carve = false;

@@ -41,7 +41,7 @@ void AddPushTrigger(engine::GameObject& door) {
     }
     engine::GameObject* trigger =
         engine::GameObject::Create(kEnemyPushTriggerName, &door.transform());
-    trigger->SetLayer(engine::Layers::Triggers);
+    trigger->SetLayer(engine::Layers::EnemyPush);
     const engine::Vector3 size = panel->size();
     auto* box = trigger->AddComponent<engine::BoxCollider>(
         panel->center(), engine::Vector3(size.x, size.y, size.z + 2.0f * kPushReach));

@@ -90,6 +90,20 @@ void ApplySenseLayerTable() {
     }
     engine::Physics::IgnoreLayerCollision(EnemyHearing, engine::Layers::Default);
     engine::Physics::IgnoreLayerCollision(EnemyHearing, EnemyHearing);
+    struct SensorRow {
+        int sensor;
+        int readLayer;  // where the only colliders its handler reads are
+    };
+    constexpr SensorRow kSensors[] = {
+        {engine::Layers::EnemyPush, engine::Layers::Enemy},
+        {engine::Layers::BulletSensor, engine::Layers::IgnoreRaycast},
+    };
+    for (const SensorRow& row : kSensors) {
+        for (int layer = 0; layer < engine::Layers::Count; ++layer) {
+            const bool meets = layer == row.readLayer || layer == engine::Layers::Triggers;
+            engine::Physics::IgnoreLayerCollision(row.sensor, layer, !meets);
+        }
+    }
 }
 
 void RegisterPerceptionBehaviours() {

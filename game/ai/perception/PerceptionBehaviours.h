@@ -16,7 +16,10 @@ void RegisterPerceptionBehaviours();
 /// narrow phase. Detection reads only the "Player"-tagged body, hearing the "Player", "Object",
 /// "Bullet" and "Ai" tags; the hand on "Triggers" reads whatever it touches, senses included.
 /// So sight meets only the Player and Triggers layers, and hearing every layer but Default
-/// (walls, floors and furniture carry none of its tags) and the two sense layers.
+/// (walls, floors and furniture carry none of its tags), the two sense layers and the two
+/// sensor layers below. The doors' push triggers read only "Ai"-tagged bodies (Enemy layer)
+/// and the swarmers' bullet sensors only butler bullets (Ignore Raycast layer): each meets its
+/// readers' layer and the hand's.
 void ApplySenseLayerTable();
 
 }  // namespace game::ai

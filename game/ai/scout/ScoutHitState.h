@@ -1,39 +1,28 @@
-// The scout's reaction to its first two hits: the "Hit" animation and effect, then straight
-// back into the chase.
+// The scout's reaction to its first two hits: always the "Hit" animation and effect, then
+// straight back into the chase. Not a HitState: a hit already showing is not restarted.
 #pragma once
 
-#include <algorithm>
 #include <string>
 
-#include "engine/anim/Animator.h"
-#include "engine/objects/GameObject.h"
-#include "engine/objects/Object.h"
-#include "engine/events/StaticEvent.h"
-#include "game/ai/IState.h"
+#include "game/ai/states/HitReactionState.h"
 
 namespace game {
 
-class Enemy;
-
-class ScoutHitState : public IState {
+class ScoutHitState : public HitReactionState {
 public:
     /// The cooldown is at least 0.01 s.
     ScoutHitState(engine::Animator* animator, float hitCooldown, Enemy* enemy)
-        : animator(animator), baseEnemy(enemy), cooldown(std::max(hitCooldown, 0.01f)) {}
+        : HitReactionState(animator, hitCooldown, enemy, States::Chase, OnAnyEnemyHit) {}
 
     /// Its own, not HitState's: the health bar does not hear the scout's first two hits.
     static inline engine::StaticEvent<engine::GameObject*> OnAnyEnemyHit;
 
-    void Enter() override;
-    void Execute() override;
-    void Exit() override;
+protected:
+    /// `hitClipName` is kept but never played.
+    const std::string& ClipName() const override { return kClip; }
 
-    /// Kept for the hit reaction's name; the state always plays "Hit".
-    std::string hitClipName = "Hit";
-    engine::Handle<engine::Animator> animator;
-    Enemy* baseEnemy;
-    float cooldown;
-    float elapsedTime = 0.0f;
+private:
+    static inline const std::string kClip = "Hit";
 };
 
 }  // namespace game

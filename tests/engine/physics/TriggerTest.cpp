@@ -2,7 +2,9 @@
 // leaving, disabling, deactivating and destroying either side.
 #include "engine/objects/Object.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsTestHelpers.h"
 #include "tests/support/TestWorld.h"
 
@@ -203,6 +205,44 @@ TEST_F(TriggerTest, IgnoreCollisionAndLayerTableSilencePairs) {
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::Item, Layers::Default));
     world.Step(2);
     EXPECT_THAT(zoneLog->lines, ElementsAre("TriggerEnter:mover", "TriggerExit:mover"));
+}
+
+// A sphere and a capsule (a hearing volume over an enemy's body) overlap exactly when the
+// sphere's centre is nearer the capsule's axis segment than the two radii, either side being
+// the trigger: by the side, past the end caps, and on the axis itself.
+TEST(SphereCapsuleTrigger, OverlapIsTheDistanceFromTheCentreToTheAxisAgainstTheRadii) {
+    struct Case {
+        const char* name;
+        Vector3 sphereAt;  // the capsule stands at the origin: radius 0.5, axis y from -0.5 to 0.5
+        bool enters;
+    };
+    const Case cases[] = {
+        {"SideJustTouching", {0.99f, 0.2f, 0}, true},
+        {"SideJustApart", {1.01f, 0.2f, 0}, false},
+        {"PastTheTopCap", {0, 1.51f, 0}, false},
+        {"IntoTheTopCap", {0, 1.49f, 0}, true},
+        {"DiagonalPastTheCap", {0.75f, 1.25f, 0}, false},  // 1.06 from the segment's end
+        {"CentreOnTheAxis", {0, 0.1f, 0}, true},
+    };
+    for (bool sphereIsTrigger : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (sphereIsTrigger ? " (sphere trigger)" : " (capsule trigger)"));
+            test::TestWorld world;
+            GameObject* capsule = world.Create("capsule");
+            capsule->AddComponent<CapsuleCollider>(Vector3::zero, 0.5f, 2.0f)->isTrigger =
+                !sphereIsTrigger;
+            GameObject* sphere = world.Create("sphere");
+            sphere->transform().SetPosition(c.sphereAt + Vector3(10, 0, 0));
+            sphere->AddComponent<SphereCollider>(Vector3::zero, 0.5f)->isTrigger = sphereIsTrigger;
+            auto* rb = sphere->AddComponent<Rigidbody>();
+            rb->SetKinematic(true);
+            auto* log = capsule->AddComponent<MessageLog>();
+            world.Step(2);
+            sphere->transform().SetPosition(c.sphereAt);
+            world.Step(2);
+            EXPECT_EQ(log->lines.size(), c.enters ? 1u : 0u);
+        }
+    }
 }
 
 }  // namespace

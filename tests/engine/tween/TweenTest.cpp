@@ -328,6 +328,23 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameStartsCountingOnTheNextFrame) {
     EXPECT_FLOAT_EQ(X(), 1.25f);
 }
 
+// Plugins are recycled as tweens end: a tween replaced on every frame (an eased crosshair)
+// keeps animating its own target, beside tweens of other kinds started and ended meanwhile.
+TEST_F(TweenTest, TweensReplacedEveryFrameKeepTheirOwnTargetsAndValues) {
+    GameObject* other = world.Create("other");
+    TweenHandle scale, move;
+    for (int frame = 0; frame < 16; ++frame) {
+        scale.Replace(DOScale(t, 3.0f, 0.25f).SetEase(Ease::Linear));
+        if (frame % 3 == 0) move.Replace(DOMoveX(other->transform(), 8.0f, 0.25f));
+        world.Step(1, kDt);
+    }
+    world.Step(2, kDt);
+    EXPECT_EQ(t.localScale(), Vector3(3, 3, 3));
+    EXPECT_FLOAT_EQ(other->transform().position().x, 8.0f);
+    EXPECT_EQ(t.position(), Vector3::zero);
+    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+}
+
 TEST_F(TweenTest, ShutdownDropsEveryTween) {
     TweenHandle h = DOMoveX(t, 10, 1.0f);
     EngineLoop::Shutdown();

@@ -4,6 +4,9 @@
 
 #include "engine/content/Assets.h"
 #include "engine/content/Resources.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/ai/EnemyBehaviours.h"
 #include "game/ai/perception/PerceptionBehaviours.h"
 #include "game/ai/states/ChaseState.h"
@@ -103,6 +106,54 @@ TEST_F(SwarmerTest, AnEscapeWithNothingStolenStillEndsInTheSwarmerVanishing) {
     EXPECT_EQ(vanished, 1);
     EXPECT_FALSE(swarmer->gameObject().activeSelf());
     DieState::OnEnemyDied.Clear();
+}
+
+struct KnockbackCase {
+    const char* clip;
+    float along;   // expected sign of the move along the swarmer's facing
+    float wallAt;  // z of a wall behind it, or 0 for none
+};
+
+// A hit shoves the swarmer, away from the player after the hand touched it from the front,
+// forwards otherwise; a wall behind stops the slide at the floor's edge. Its agent takes it up
+// again a second later.
+TEST_F(SwarmerTest, AHitKnocksTheSwarmerBackOrForwardAcrossTheFloorButNotIntoAWall) {
+    const KnockbackCase cases[] = {
+        {"FrontHit", -1.0f, 0.0f}, {"BackHit", 1.0f, 0.0f}, {"Hit", 1.0f, 0.0f}, {"FrontHit", -1.0f, -0.9f}};
+    engine::GameObject* floor = world.Create("Floor");
+    floor->SetLayer(engine::Layers::Map);
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>(engine::Vector3::zero, engine::Vector3(20, 1, 20));
+    engine::GameObject* wall = world.Create("Wall");
+    wall->AddComponent<engine::BoxCollider>(engine::Vector3::zero, engine::Vector3(20, 3, 0.2f));
+    for (const KnockbackCase& c : cases) {
+        SCOPED_TRACE(std::string(c.clip) + (c.wallAt != 0.0f ? " by a wall" : ""));
+        wall->SetActive(c.wallAt != 0.0f);
+        wall->transform().SetPosition({0, 1.5f, c.wallAt});
+        engine::Physics::SyncTransforms();
+        ASSERT_TRUE(engine::NavMesh::Bake());
+        swarmer->gameObject().SetActive(false);
+        swarmer->transform().SetPositionAndRotation({0, 0, 0}, engine::Quaternion::identity);
+        swarmer->gameObject().SetActive(true);
+        world.Step(2);
+        const engine::Vector3 start = swarmer->transform().position();
+
+        swarmer->SetHitClip(c.clip);
+        swarmer->TakeDamage(0.0f);
+        world.Advance(0.7);
+        const float moved = swarmer->transform().position().z - start.z;
+        if (c.wallAt == 0.0f) {
+            EXPECT_GT(moved * c.along, 0.3f) << moved;
+            EXPECT_LT(moved * c.along, 1.2f) << moved;
+        } else {
+            EXPECT_LT(moved, -0.1f) << "pushed back up to the wall";
+            constexpr float kBodyRadius = 0.35f;
+            EXPECT_GT(swarmer->transform().position().z - kBodyRadius, c.wallAt + 0.1f)
+                << "into the wall";
+        }
+        world.Advance(0.4);
+        EXPECT_TRUE(swarmer->agent.Get()->isOnNavMesh()) << "its agent holds it again";
+    }
 }
 
 }  // namespace

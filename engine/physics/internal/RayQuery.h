@@ -1,0 +1,25 @@
+// Internal to engine/physics: ray queries over the Bullet world. Bullet tests a ray against any
+// convex shape with a convex cast (a GJK iteration per candidate); boxes and spheres, most of
+// a level, are tested exactly here instead, and every other shape still goes through Bullet.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine::detail {
+
+enum class PrimitiveRay { Miss, Hit, OtherShape };
+
+/// The first point where the segment from→to enters a box or sphere shape posed at `pose`:
+/// its fraction along the segment and the world normal there. A segment that starts inside the
+/// shape misses it. OtherShape for any other kind of shape (and for scaled spheres).
+PrimitiveRay RayAgainstPrimitive(const btVector3& from, const btVector3& to,
+                                 const btCollisionShape& shape, const btTransform& pose,
+                                 btScalar& fraction, btVector3& normal);
+
+/// What btCollisionWorld::rayTest does: every object in `world` whose bounds the segment
+/// crosses and that `result.needsCollision` accepts is tested and its hit handed to
+/// `result.addSingleResult` (world normal) when nearer than `result.m_closestHitFraction`.
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result);
+
+}  // namespace engine::detail
