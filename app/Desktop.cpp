@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -19,10 +20,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
+#include "app/Replay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -48,10 +51,12 @@
 #include "engine/render/SdlInputMapper.h"
 #include "engine/render/SdlMixerAudioBackend.h"
 #include "engine/render/Window.h"
+#include "engine/render_model/DebugOverlay.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameAssetTypes.h"
 #include "game/GameplayScene.h"
 #include "game/hud/HudBuilder.h"
+#include "game/flow/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/screens/SplashScene.h"
 
@@ -217,6 +222,12 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_option("--tap", o.taps,
                    "NAME@FRAME: tap the middle of the on-screen object NAME at frame FRAME "
                    "(repeatable; for scripted screenshots)");
+    cli.add_option("--end-level", o.phase,
+                   "LevelWin@FRAME or LevelFail@FRAME: end the level run so at that frame "
+                   "(for screenshots of the result screens)");
+    cli.add_option("--key", o.keys,
+                   "Fn@FRAME: press function key Fn at frame FRAME (repeatable; F1 in a level "
+                   "draws the AI overlay)");
     cli.footer(engine::SdlInputMapper::DescribeControls());
 }
 
@@ -227,6 +238,9 @@ void ShareHeadlessOptions(DesktopOptions& o, const HeadlessOptions& h, bool fram
     o.seed = h.seed;
     o.offline = h.offline;
     o.contentDir = h.contentDir;
+    o.record = h.record;
+    o.stateLog = h.stateLog;
+    o.hashEvery = h.hashEvery;
 }
 
 namespace {
@@ -238,6 +252,8 @@ class DesktopRun {
 public:
     explicit DesktopRun(const DesktopOptions& o) : o_(o) {}
     ~DesktopRun() {
+        if (recorder_) recorder_->Finish();
+        recorder_.reset();
         if (booted_) ShutdownGame();
     }
     DesktopRun(const DesktopRun&) = delete;
@@ -277,9 +293,25 @@ private:
 
     const DesktopOptions& o_;
     std::vector<ScriptedTap> taps_;
+    struct ScriptedKey {
+        int number = 0;
+        int frame = 0;
+    };
+    std::vector<ScriptedKey> keys_;
+    struct ScriptedEnd {
+        game::GameState state = game::GameState::LevelWin;
+        int frame = 0;
+    };
+    ScriptedEnd endLevel_;
     int drawn_ = 0;
     engine::Vector2 lastTap_;
     bool fixedFrames_ = false;
+    // Fixed frame steps on a virtual clock: screenshots, benchmarks and recorded sessions.
+    bool steppedClock_ = false;
+    std::vector<engine::RecordedPreference> startPreferences_;
+    std::optional<RunRecorder> recorder_;
+    std::chrono::steady_clock::time_point recordStart_;
+    long long steppedFrames_ = 0;
     std::unique_ptr<engine::Window> window_;
     engine::Renderer renderer_;
     engine::SdlAudioDevice audio_;
@@ -299,6 +331,12 @@ private:
 
 int DesktopRun::Open() {
     fixedFrames_ = !o_.screenshot.empty() || o_.benchRender;
+    if (!o_.record.empty() && (o_.viewer || o_.level >= 0 || fixedFrames_)) {
+        std::cerr << "magpie: --record records a player's session: it does not go with --viewer, "
+                     "--level, --screenshot or --bench-render\n";
+        return 2;
+    }
+    steppedClock_ = fixedFrames_ || !o_.record.empty();
     for (const std::string& tap : o_.taps) {
         const std::size_t at = tap.rfind('@');
         int frame = -1;
@@ -315,11 +353,36 @@ int DesktopRun::Open() {
         }
         taps_.push_back({tap.substr(0, at), frame});
     }
+    if (!o_.phase.empty()) {
+        const std::size_t at = o_.phase.rfind('@');
+        const std::string name = o_.phase.substr(0, at == std::string::npos ? 0 : at);
+        int frame = 0;
+        if (at != std::string::npos) frame = std::atoi(o_.phase.c_str() + at + 1);
+        if ((name != "LevelWin" && name != "LevelFail") || frame < 1) {
+            std::cerr << "magpie: --end-level wants LevelWin@FRAME or LevelFail@FRAME, not '"
+                      << o_.phase << "'\n";
+            return 2;
+        }
+        endLevel_ = {name == "LevelWin" ? game::GameState::LevelWin : game::GameState::LevelFail,
+                     frame};
+    }
+    for (const std::string& key : o_.keys) {
+        int number = 0, frame = 0;
+        char tail = 0;
+        if (std::sscanf(key.c_str(), "F%d@%d%c", &number, &frame, &tail) != 2 || number < 1 ||
+            number > 12 || frame < 1) {
+            std::cerr << "magpie: --key wants Fn@FRAME (F1 to F12, a frame from 1), not '" << key
+                      << "'\n";
+            return 2;
+        }
+        keys_.push_back({number, frame});
+    }
     if (const int failed = OpenWindow()) return failed;
     if (audio_.Open()) {
         engine::AudioSystem::Instance().SetBackend(
             std::make_unique<engine::SdlMixerAudioBackend>());
     }
+    if (!o_.record.empty()) startPreferences_ = SnapshotPreferences();
     BootGame({o_.contentDir, o_.offline, o_.seed, false});
     booted_ = true;
     if (const int failed = LoadFirstScene()) return failed;
@@ -371,12 +434,19 @@ int DesktopRun::LoadFirstScene() {
         return 2;
     }
     // Fixed-frame runs step a virtual clock so they show the same frames every time.
-    if (fixedFrames_) {
+    if (steppedClock_) {
         engine::EngineLoop::SetClock(std::make_unique<engine::VirtualClock>());
     } else {
         engine::EngineLoop::SetClock(std::make_unique<engine::SystemClock>());
     }
     engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+    if (!o_.record.empty()) {
+        recorder_.emplace(o_.record,
+                          DescribeRun(o_.seed, kFixedFrame, true, o_.offline, scene, o_.hashEvery,
+                                      std::move(startPreferences_)),
+                          o_.stateLog);
+        recordStart_ = std::chrono::steady_clock::now();
+    }
     engine::SceneManager::LoadScene(scene);
     StepEngine();  // performs the load
 
@@ -439,8 +509,15 @@ void DesktopRun::Tap() {
 }
 
 void DesktopRun::StepEngine() {
-    if (fixedFrames_) {
-        engine::EngineLoop::StepVirtual(engine::Time::frameCount() == 0 ? 0.0 : kFixedFrame);
+    if (steppedClock_) {
+        if (recorder_) {
+            // A recorded session keeps to real time: no faster than the fixed step.
+            const auto due = recordStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(kFixedFrame * static_cast<double>(steppedFrames_)));
+            std::this_thread::sleep_until(due);
+        }
+        engine::EngineLoop::StepVirtual(steppedFrames_++ == 0 ? 0.0 : kFixedFrame);
+        if (recorder_) recorder_->AfterFrame();
     } else {
         engine::EngineLoop::RunFrame();
     }
@@ -448,6 +525,9 @@ void DesktopRun::StepEngine() {
 
 engine::WindowEvents DesktopRun::Draw() {
     frameStart_ = std::chrono::steady_clock::now();
+    for (const ScriptedKey& key : keys_) {
+        if (key.frame == drawn_ + 1) engine::Window::QueueFunctionKey(key.number);
+    }
     engine::WindowEvents events;
     window_->PumpEvents(input_, events);
     if (events.quit) return events;
@@ -459,11 +539,16 @@ engine::WindowEvents DesktopRun::Draw() {
     if (events.enteredBackground) engine::EngineLoop::NotifyApplicationPause(true);
     if (events.enteredForeground) engine::EngineLoop::NotifyApplicationPause(false);
     if (events.toggleDebugDraw && o_.viewer) renderer_.debugDraw = !renderer_.debugDraw;
+    // F1 shows what the enemies sense: their volumes, rays, paths and states (in the viewer
+    // with the colliders).
+    if (events.toggleDebugDraw) engine::DebugOverlay::SetEnabled(o_.viewer ? renderer_.debugDraw
+                                                                           : !engine::DebugOverlay::enabled());
     if (events.toggleCutaway && o_.viewer) cutawayOn_ = !cutawayOn_;
     if (events.toggleStats) renderer_.showStats = !renderer_.showStats;
 
     ++drawn_;
     Tap();
+    if (endLevel_.frame == drawn_) game::GameManager::InvokeChangeGameState(endLevel_.state);
     StepEngine();
     if (o_.viewer && !framed_ && engine::Time::frameCount() >= 3) {
         framed_ = true;

@@ -3,6 +3,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Slider.h"
+#include "game/persistence/PreferenceHandler.h"
 #include "game/screens/LoadingCanvas.h"
 #include "game/screens/PausePanel.h"
 #include "game/screens/ScreenWidgets.h"
@@ -45,6 +46,7 @@ engine::Slider* MakeSlider(const char* name, engine::Transform& parent, engine::
     RectTransform* fill = MakeFullRect("Fill", *fillArea);
     AddImage(*fill, kGold)->raycastTarget = false;
     RectTransform* handleArea = MakeFullRect("HandleArea", *row);
+    handleArea->SetSizeDelta({-56, 0});  // the handle stays on the track at both ends
     RectTransform* handle = MakeFullRect("Handle", *handleArea);
     handle->SetSizeDelta({56, 28});
     AddImage(*handle, Color::white)->raycastTarget = false;
@@ -64,10 +66,31 @@ void Bind(engine::Button& button, T& target, Method method) {
     });
 }
 
+// Two buttons in one place, the one for the current choice showing; a press stores the other
+// choice, which every enemy's mark reads from then on.
+void BuildMarksToggle(RectTransform& card) {
+    engine::Button* on = MakeButton(kMarksOnButtonName, card, {0.5f, 1.0f}, {270, -460},
+                                    {500, 110}, "ENEMY MARKS: ON", kGreen);
+    engine::Button* off = MakeButton(kMarksOffButtonName, card, {0.5f, 1.0f}, {270, -460},
+                                     {500, 110}, "ENEMY MARKS: OFF", kGrey);
+    const bool shown = PreferenceHandler::ShowAwarenessIcons();
+    on->gameObject().SetActive(shown);
+    off->gameObject().SetActive(!shown);
+    const engine::Handle<GameObject> onObject(&on->gameObject());
+    const engine::Handle<GameObject> offObject(&off->gameObject());
+    const auto choose = [onObject, offObject](bool show) {
+        PreferenceHandler::SetShowAwarenessIcons(show);
+        if (GameObject* o = onObject.Get()) o->SetActive(show);
+        if (GameObject* o = offObject.Get()) o->SetActive(!show);
+    };
+    on->onClick.AddListener([choose] { choose(false); });
+    off->onClick.AddListener([choose] { choose(true); });
+}
+
 }  // namespace
 
 SettingPanel* BuildSettingPanel(engine::Transform& parent) {
-    RectTransform* card = MakeModal(kSettingPanelName, parent, {1160, 900}, "SETTINGS");
+    RectTransform* card = MakeModal(kSettingPanelName, parent, {1160, 820}, "SETTINGS");
     GameObject& panelObject = card->parent()->gameObject();
     auto* panel = panelObject.AddComponent<SettingPanel>();
 
@@ -85,10 +108,11 @@ SettingPanel* BuildSettingPanel(engine::Transform& parent) {
         if (SettingPanel* p = self.Get()) p->OnMusicVolumeSlider(v);
     });
 
-    engine::Button* hapticOn = MakeButton(kHapticOnButtonName, *card, {0.5f, 1.0f}, {0, -460},
-                                          {560, 110}, "HAPTICS: ON", kGreen);
-    engine::Button* hapticOff = MakeButton(kHapticOffButtonName, *card, {0.5f, 1.0f}, {0, -460},
-                                           {560, 110}, "HAPTICS: OFF", kGrey);
+    engine::Button* hapticOn = MakeButton(kHapticOnButtonName, *card, {0.5f, 1.0f}, {-270, -460},
+                                          {500, 110}, "HAPTICS: ON", kGreen);
+    engine::Button* hapticOff = MakeButton(kHapticOffButtonName, *card, {0.5f, 1.0f}, {-270, -460},
+                                           {500, 110}, "HAPTICS: OFF", kGrey);
+    BuildMarksToggle(*card);
     hapticOff->gameObject().SetActive(false);
     panel->hapticOn = &hapticOn->gameObject();
     panel->hapticOff = &hapticOff->gameObject();
@@ -109,14 +133,14 @@ SettingPanel* BuildSettingPanel(engine::Transform& parent) {
                      kRed),
          *panel, &SettingPanel::OnPress_CrossBtn);
     panel->versionTxt = AddText(
-        *MakeRect(kSettingsVersionTextName, *card, {0.5f, 0.0f}, {0, 70}, {600, 60}), "", 36);
+        *MakeRect(kSettingsVersionTextName, *card, {0.5f, 0.0f}, {0, 60}, {600, 60}), "", 36);
     panelObject.SetActive(false);
     return panel;
 }
 
 PausePanel* BuildPausePanel(engine::Transform& parent, SettingPanel& settings,
                             LoadingCanvas* loading) {
-    RectTransform* card = MakeModal(kPausePanelName, parent, {820, 860}, "PAUSED");
+    RectTransform* card = MakeModal(kPausePanelName, parent, {820, 800}, "PAUSED");
     GameObject& panelObject = card->parent()->gameObject();
     // Filled while inactive: enabling it stops time.
     panelObject.SetActive(false);

@@ -26,6 +26,7 @@
 #include "game/services/LocalConsentProvider.h"
 #include "game/services/PlatformServices.h"
 #include "game/sound/SoundManager.h"
+#include "game/persistence/PreferenceHandler.h"
 #include "tests/game/scenarios/GameplayScenario.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 
@@ -59,6 +60,19 @@ protected:
     }
     static engine::Slider* Slider(const char* name) {
         return GameObject::Find(name)->GetComponent<engine::Slider>();
+    }
+    /// Presses the slider where it shows `value`: along its handle's track.
+    void PressSliderAt(const char* name, float value) {
+        engine::Slider* slider = Slider(name);
+        ASSERT_NE(slider, nullptr);
+        auto* track = static_cast<engine::RectTransform*>(slider->handleRect->parent());
+        engine::Vector3 c[4];
+        track->GetWorldCorners(c);
+        const engine::Vector2 at{c[0].x + (c[2].x - c[0].x) * value, (c[0].y + c[2].y) * 0.5f};
+        engine::Input::QueuePointerDown(9, at);
+        world.Step();
+        engine::Input::QueuePointerUp(9, at);
+        world.Step();
     }
     static float MixerDb(const char* parameter) {
         float db = 1.0f;
@@ -146,12 +160,12 @@ TEST_F(PauseSettingsTest, TheSlidersStoreTheVolumeAndSetTheMixer) {
     const Case cases[] = {{0.25f, -60.0f}, {0.5f, -40.0f}, {0.0f, -80.0f}, {1.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
-        PressNamed(world, screens::kSoundSliderName, c.at);
+        PressSliderAt(screens::kSoundSliderName, c.at);
         world.Step(2);  // the mixer follows after a physics step
         EXPECT_NEAR(PreferenceHandler::SoundVolume(), c.at, 0.01f);
         EXPECT_NEAR(MixerDb("sfx"), c.db, 1.0f);
         EXPECT_NEAR(MixerDb("ui"), c.db, 1.0f);
-        PressNamed(world, screens::kMusicSliderName, c.at);
+        PressSliderAt(screens::kMusicSliderName, c.at);
         world.Step(2);
         EXPECT_NEAR(PreferenceHandler::MusicVolume(), c.at, 0.01f);
         EXPECT_NEAR(MixerDb("music"), c.db, 1.0f);
@@ -160,8 +174,8 @@ TEST_F(PauseSettingsTest, TheSlidersStoreTheVolumeAndSetTheMixer) {
 
 TEST_F(PauseSettingsTest, AVolumeSetInThePanelIsHeardAgainAfterARestart) {
     OpenMenuSettings();
-    PressNamed(world, screens::kMusicSliderName, 0.25f);
-    PressNamed(world, screens::kSoundSliderName, 0.5f);
+    PressSliderAt(screens::kMusicSliderName, 0.25f);
+    PressSliderAt(screens::kSoundSliderName, 0.5f);
     // Quit (the store saves), then start again with a fresh sound manager.
     engine::PlayerPrefs::Save();
     ReopenPrefs();
@@ -174,6 +188,23 @@ TEST_F(PauseSettingsTest, AVolumeSetInThePanelIsHeardAgainAfterARestart) {
     PressNamed(world, "SettingButton");
     EXPECT_NEAR(Slider(screens::kMusicSliderName)->value(), 0.25f, 0.01f);
     EXPECT_NEAR(Slider(screens::kSoundSliderName)->value(), 0.5f, 0.01f);
+}
+
+TEST_F(PauseSettingsTest, TheEnemyMarksButtonsHideAndShowTheMarksAndTheChoiceIsKept) {
+    OpenMenuSettings();
+    ASSERT_TRUE(PreferenceHandler::ShowAwarenessIcons());  // shown by default
+    EXPECT_TRUE(IsShown(screens::kMarksOnButtonName));
+    EXPECT_FALSE(IsShown(screens::kMarksOffButtonName));
+    PressNamed(world, screens::kMarksOnButtonName);
+    EXPECT_FALSE(PreferenceHandler::ShowAwarenessIcons());
+    EXPECT_TRUE(IsShown(screens::kMarksOffButtonName));
+    EXPECT_FALSE(IsShown(screens::kMarksOnButtonName));
+    // A new scene's panel shows the stored choice.
+    OpenMenuSettings();
+    EXPECT_TRUE(IsShown(screens::kMarksOffButtonName));
+    PressNamed(world, screens::kMarksOffButtonName);
+    EXPECT_TRUE(PreferenceHandler::ShowAwarenessIcons());
+    EXPECT_TRUE(IsShown(screens::kMarksOnButtonName));
 }
 
 TEST_F(PauseSettingsTest, ThePrivacyLinkOpensOnlyAnHttpsAddress) {
