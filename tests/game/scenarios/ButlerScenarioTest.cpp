@@ -5,10 +5,12 @@
 
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/Image.h"
 #include "game/ai/butler/ButlerAttackState.h"
 #include "game/ai/butler/ButlerEnemy.h"
 #include "game/ai/states/ChaseState.h"
 #include "game/ai/states/HitState.h"
+#include "game/player/health/PlayerHealthSetup.h"
 #include "tests/game/scenarios/GameplayScenario.h"
 
 namespace game::test {
@@ -44,6 +46,10 @@ TEST_F(ButlerScenario, ButlerHearsTheWalkingPlayerTurnsShootsAndHealthDrops) {
     EXPECT_GT(engine::Vector3::Dot(butler->transform().forward(), flat), 0.95f)
         << "the butler turned to the player";
     EXPECT_FLOAT_EQ(health->Health(), before - 10.0f) << "one shot, one hit";
+    engine::GameObject* bar = engine::GameObject::Find(player::kHealthFillName);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->GetComponent<engine::Image>()->fillAmount(), 0.9f)
+        << "the health bar shows the hit";
     EXPECT_FALSE(butler->IsHearing()) << "deaf after its shot";
     ButlerAttackState::OnAttackState.Clear();
 }
