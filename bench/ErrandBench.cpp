@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -26,7 +26,16 @@
 namespace {
 
 using namespace CORVID::Tasks;
-using Clock = std::chrono::steady_clock;
+
+// The thread's own CPU time: on a shared machine, time the thread spent descheduled would
+// land on whichever side happened to be running.
+struct Clock {
+    static double NowNs() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+    }
+};
 
 // A host on a virtual clock: one frame is one second of game time.
 class BenchHost final : public IErrandHost {
@@ -89,9 +98,9 @@ private:
 
 double ErrandNsPerResume(ErrandRoutines& routines, std::int64_t targetResumes) {
     const std::int64_t start = routines.resumes;
-    const auto began = Clock::now();
+    const double began = Clock::NowNs();
     while (routines.resumes - start < targetResumes) routines.Frame();
-    const auto elapsed = std::chrono::duration<double, std::nano>(Clock::now() - began).count();
+    const double elapsed = Clock::NowNs() - began;
     return elapsed / static_cast<double>(routines.resumes - start);
 }
 
@@ -135,9 +144,9 @@ private:
 
 double AsioNsPerResume(AsioRoutines& routines, std::int64_t targetResumes) {
     const std::int64_t start = routines.resumes;
-    const auto began = Clock::now();
+    const double began = Clock::NowNs();
     while (routines.resumes - start < targetResumes) routines.RunOne();
-    const auto elapsed = std::chrono::duration<double, std::nano>(Clock::now() - began).count();
+    const double elapsed = Clock::NowNs() - began;
     return elapsed / static_cast<double>(routines.resumes - start);
 }
 #endif

@@ -74,6 +74,9 @@ public:
     void* Target() const noexcept { return target; }
     const void* Owner() const noexcept { return owner; }
     const ErrandRef<ErrandRefCounted>& KeepAlive() const noexcept { return keepAlive; }
+    /// Lets go of the keep-alive reference without releasing it, for a caller that has
+    /// passed that reference on (the queue, once a continuation wrapper went back to its pool).
+    void ForgetKeepAlive() noexcept { keepAlive.Detach(); }
 
     friend bool operator==(const Action& a, const Action& b) noexcept {
         return a.function == b.function && a.target == b.target;

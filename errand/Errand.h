@@ -66,7 +66,9 @@ public:
     }
 
     ErrandAwaiter GetAwaiter() const noexcept;
-    ErrandAwaiter operator co_await() const noexcept;
+    ErrandAwaiter operator co_await() const& noexcept;
+    /// Awaiting a temporary (`co_await Errand::Delay(1)`) moves it into the awaiter.
+    ErrandAwaiter operator co_await() && noexcept;
 
     /// Runs `continuation` from the main-thread queue once the handle has completed (at
     /// the next drain for a handle without a source).

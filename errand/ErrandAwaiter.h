@@ -2,6 +2,7 @@
 #pragma once
 
 #include <coroutine>
+#include <utility>
 
 #include "errand/Errand.h"
 #include "errand/RoutineFrame.h"
@@ -31,8 +32,11 @@ public:
 inline ErrandAwaiter Errand::GetAwaiter() const noexcept {
     return ErrandAwaiter(*this);
 }
-inline ErrandAwaiter Errand::operator co_await() const noexcept {
+inline ErrandAwaiter Errand::operator co_await() const& noexcept {
     return ErrandAwaiter(*this);
+}
+inline ErrandAwaiter Errand::operator co_await() && noexcept {
+    return ErrandAwaiter(std::move(*this));
 }
 
 }  // namespace CORVID::Tasks

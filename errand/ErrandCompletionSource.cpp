@@ -80,7 +80,9 @@ ErrandCompletionSource::ContinuationWrapper::Get(ErrandContinuation continuation
 void ErrandCompletionSource::ContinuationWrapper::Return() {
     Continuation = nullptr;
     State = {};
-    Pool().Return(ErrandRef<ContinuationWrapper>(this));
+    // Counting a reference for the pool and then releasing the queue's would be two atomic
+    // operations on every resume for nothing: the queue's reference moves to the pool.
+    Pool().Return(ErrandRef<ContinuationWrapper>::Adopt(this));
 }
 
 Errand ErrandCompletionSource::Task() {
@@ -177,8 +179,8 @@ void ErrandCompletionSource::TriggerContinuation() {
 }
 
 void ErrandCompletionSource::ExecuteContinuation(void* wrapper) {
-    // The queue entry running this call owns a reference to the wrapper until the call is
-    // over, so none is taken here.
+    // The queue entry running this call owns a reference to the wrapper; Return passes it
+    // to the pool, so none is taken here and the queue forgets its own afterwards.
     auto* self = static_cast<ContinuationWrapper*>(wrapper);
     struct ReturnOnExit {
         ContinuationWrapper* wrapper;

@@ -21,7 +21,8 @@ public:
         static ObjectPool<ContinuationWrapper>& Pool();
         static ErrandRef<ContinuationWrapper> Get(ErrandContinuation continuation,
                                                   ErrandState state);
-        /// Clears both fields and gives the wrapper back to the pool.
+        /// Clears both fields and gives the wrapper back to the pool, handing the pool the
+        /// reference its queue entry holds (the queue then forgets it: see RunQueue).
         void Return();
 
         ErrandContinuation Continuation = nullptr;
@@ -52,7 +53,7 @@ public:
     static void FreeQueuedRoutine(const Action& action);
 
     /// Runs a wrapper taken from the queue: the continuation, then (even if it throws)
-    /// the wrapper's return to the pool.
+    /// the wrapper's return to the pool, which takes over the queue entry's reference.
     static void ExecuteContinuation(void* wrapper);
     /// The one callback every trigger schedules, in the form the queue stores.
     static constexpr void (*ExecuteContinuationDelegate)(void*) = &ExecuteContinuation;

@@ -50,7 +50,10 @@ public:
     }
 
     ErrandAwaiterOf<T> GetAwaiter() const noexcept { return ErrandAwaiterOf<T>(*this); }
-    ErrandAwaiterOf<T> operator co_await() const noexcept { return ErrandAwaiterOf<T>(*this); }
+    ErrandAwaiterOf<T> operator co_await() const& noexcept { return ErrandAwaiterOf<T>(*this); }
+    ErrandAwaiterOf<T> operator co_await() && noexcept {
+        return ErrandAwaiterOf<T>(std::move(*this));
+    }
 
     void OnCompleted(Action continuation) const {
         if (!source) {

@@ -19,6 +19,12 @@ public:
     explicit ErrandRef(T* object) noexcept : ptr(object) {
         if (ptr) ptr->AddRef();
     }
+    /// Takes over a reference someone already counted for `object`, without counting anew.
+    static ErrandRef Adopt(T* object) noexcept {
+        ErrandRef ref;
+        ref.ptr = object;
+        return ref;
+    }
     ErrandRef(const ErrandRef& other) noexcept : ErrandRef(other.ptr) {}
     ErrandRef(ErrandRef&& other) noexcept : ptr(std::exchange(other.ptr, nullptr)) {}
     template <class U>
@@ -64,7 +70,9 @@ private:
 
 template <class T, class... Args>
 ErrandRef<T> MakeErrandRef(Args&&... args) {
-    return ErrandRef<T>(new T(std::forward<Args>(args)...));
+    T* object = new T(std::forward<Args>(args)...);
+    object->TakeFirstReference();
+    return ErrandRef<T>::Adopt(object);
 }
 
 }  // namespace CORVID::Tasks

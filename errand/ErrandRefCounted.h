@@ -19,11 +19,29 @@ public:
 
     void AddRef() const noexcept { refCount.fetch_add(1, std::memory_order_relaxed); }
     void Release() const noexcept {
-        if (refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+        // The last owner needs no read-modify-write: with one reference left, and that one
+        // ours, no other thread can hold one to add to. An atomic read-modify-write costs
+        // more than most of what a resume does, and every source and wrapper ends this way.
+        if (refCount.load(std::memory_order_acquire) == 1 ||
+            refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            DeleteSelf();
+        }
+    }
+    /// The first reference of an object nothing shares yet (MakeErrandRef): a plain store.
+    void TakeFirstReference() const noexcept {
+        if (refCount.load(std::memory_order_relaxed) == 0) {
+            refCount.store(1, std::memory_order_relaxed);
+        } else {
+            AddRef();
+        }
     }
     std::uint32_t UseCount() const noexcept { return refCount.load(std::memory_order_relaxed); }
 
 private:
+    // Kept out of line: inlined next to a class's own operator new (sources have one), GCC
+    // takes the virtual delete for a mismatched global one and warns.
+    [[gnu::noinline]] void DeleteSelf() const noexcept { delete this; }
+
     mutable std::atomic<std::uint32_t> refCount{0};
 };
 

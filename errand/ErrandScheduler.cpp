@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,19 +13,29 @@
 #include "errand/ArgumentNullException.h"
 #include "errand/Errand.h"
 #include "errand/ErrandHost.h"
+#include "errand/SpinLock.h"
 
 namespace CORVID::Tasks {
 
 namespace {
 
 // Insertion-ordered set of actions keyed by (function, target), like a set of delegates.
+// Changes happen under the scheduler's lock and bump `version`; the pass's copy of the set
+// (`tempActionsList`, main thread only) records the version it was taken at.
 class ActionSet {
 public:
+    static constexpr std::uint64_t kNoCopy = ~std::uint64_t{0};
+
+    ActionSet() = default;
+    ActionSet(const ActionSet&) = delete;
+    ActionSet& operator=(const ActionSet&) = delete;
+
     void Add(Action action) {
         Key key{action.GetFunction(), action.Target()};
         if (index.contains(key)) return;
         index.emplace(key, items.size());
         items.push_back(std::move(action));
+        Changed();
     }
     bool Remove(const Action& action) {
         auto found = index.find(Key{action.GetFunction(), action.Target()});
@@ -36,13 +47,34 @@ public:
             index[Key{items[slot].GetFunction(), items[slot].Target()}] = slot;
         }
         items.pop_back();
+        Changed();
         return true;
     }
-    void Clear() {
-        items.clear();
-        index.clear();
+    /// Moves every action into `into` (an empty set), leaving this one empty.
+    void MoveAllTo(ActionSet& into) {
+        into.items.swap(items);
+        into.index.swap(index);
+        Changed();
+        into.Changed();
     }
     const std::vector<Action>& Items() const { return items; }
+
+    bool CopyIsCurrent() const {
+        return copyVersion == version.load(std::memory_order_acquire);
+    }
+    /// Call under the lock.
+    void TakeCopy() {
+        tempActionsList.assign(items.begin(), items.end());
+        copyVersion = version.load(std::memory_order_relaxed);
+    }
+    void DropCopy() {
+        tempActionsList.clear();
+        copyVersion = kNoCopy;
+    }
+
+    // The last pass's snapshot: kept while the set is unchanged, so a pass over an unchanged
+    // set takes neither the lock nor a copy (the set holds the same references meanwhile).
+    std::vector<Action> tempActionsList;
 
 private:
     struct Key {
@@ -56,8 +88,12 @@ private:
                    std::hash<Action::Function>()(key.function);
         }
     };
+    void Changed() { version.store(version.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+
     std::vector<Action> items;
     std::unordered_map<Key, std::size_t, KeyHash> index;
+    std::atomic<std::uint64_t> version{0};
+    std::uint64_t copyVersion = kNoCopy;
 };
 
 struct SchedulerState {
@@ -65,14 +101,16 @@ struct SchedulerState {
     // Only the main thread moves head; producers read it under the lock to test fullness.
     std::atomic<std::int32_t> head{0};
     std::atomic<std::int32_t> tail{0};
-    std::mutex lockObject;
+    SpinLock lockObject;
     ActionSet perFrameActions;
     ActionSet perFixedFrameActions;
     bool isProcessing = false;
     std::atomic<bool> isInitialized{false};
     std::atomic<bool> isQuitting{false};
-    std::vector<Action> tempActionsList;
     std::vector<Action> markedActions;
+    // The thread that runs the passes (the main thread), so that a change made there
+    // outside a pass can drop a stale snapshot at once.
+    std::atomic<std::thread::id> passThread{};
 };
 
 SchedulerState& State() {
@@ -104,14 +142,13 @@ const void* FirstTouchOf(const Action& action) {
 }
 
 void RunQueue(SchedulerState& s) {
-    std::int32_t end;
-    {
-        std::lock_guard<std::mutex> guard(s.lockObject);
-        end = s.tail.load(std::memory_order_relaxed);
-    }
+    // Producers write an entry and then publish the new tail with a release store, both
+    // under the lock; this acquire load sees every entry up to the mark as fully written,
+    // as reading it under the lock would, without taking the lock once a frame.
+    const std::int32_t end = s.tail.load(std::memory_order_acquire);
     std::int32_t head = s.head.load(std::memory_order_relaxed);
-    // Entries up to the end mark were written before the lock above was taken, so they
-    // may be read ahead; later ones may still be in the making.
+    // Entries up to the end mark are complete, so they may be read ahead; later ones may
+    // still be in the making.
     std::int32_t ahead = head;
     for (std::int32_t i = 0; i < kPrefetchDistance && ahead != end; ++i) {
         __builtin_prefetch(FirstTouchOf(s.actionRingBuffer[static_cast<std::size_t>(ahead)]));
@@ -132,6 +169,10 @@ void RunQueue(SchedulerState& s) {
             } catch (...) {
                 ErrandHost::Get().LogException(std::current_exception());
             }
+            // A continuation wrapper, run, went back to its pool with this entry's reference.
+            if (entry.GetFunction() == ErrandCompletionSource::ExecuteContinuationDelegate) {
+                entry.ForgetKeepAlive();
+            }
         }
         entry = nullptr;
         head = Next(head);
@@ -142,14 +183,13 @@ void RunQueue(SchedulerState& s) {
 // Calls run without the lock, so actions may add or remove actions (themselves
 // included); such changes take effect from the next pass.
 void RunSet(SchedulerState& s, ActionSet& set) {
-    {
-        std::lock_guard<std::mutex> guard(s.lockObject);
-        s.tempActionsList.clear();
-        s.tempActionsList.insert(s.tempActionsList.end(), set.Items().begin(), set.Items().end());
+    if (!set.CopyIsCurrent()) {
+        std::lock_guard<SpinLock> guard(s.lockObject);
+        set.TakeCopy();
     }
     s.markedActions.clear();
     IErrandHost& host = ErrandHost::Get();
-    for (const Action& action : s.tempActionsList) {
+    for (const Action& action : set.tempActionsList) {
         if (!action || (action.Owner() && host.IsOwnerDestroyed(action.Owner()))) {
             s.markedActions.push_back(action);
             continue;
@@ -162,18 +202,32 @@ void RunSet(SchedulerState& s, ActionSet& set) {
         }
     }
     if (!s.markedActions.empty()) {
-        std::lock_guard<std::mutex> guard(s.lockObject);
+        std::lock_guard<SpinLock> guard(s.lockObject);
         for (const Action& action : s.markedActions) set.Remove(action);
     }
-    // Drop the snapshot's references now rather than at the next pass.
-    s.tempActionsList.clear();
+    // Changed during the pass: drop the snapshot's references now rather than at the next
+    // pass, so nothing that left the set outlives it.
+    if (!set.CopyIsCurrent()) set.DropCopy();
     s.markedActions.clear();
+}
+
+// After a change outside a pass, on the pass thread: a snapshot holding what left its set
+// goes at once. (Changes from other threads leave it to the next pass, which copies anew.)
+void DropStaleCopies(SchedulerState& s) {
+    if (std::this_thread::get_id() != s.passThread.load(std::memory_order_relaxed) ||
+        s.isProcessing) {
+        return;
+    }
+    for (ActionSet* set : {&s.perFrameActions, &s.perFixedFrameActions}) {
+        if (!set->CopyIsCurrent()) set->DropCopy();
+    }
 }
 
 template <class Body>
 void RunPass(const char* name, Body body) {
     SchedulerState& s = State();
     if (!s.isInitialized.load(std::memory_order_acquire) || s.isProcessing || Quitting(s)) return;
+    s.passThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     s.isProcessing = true;
     try {
         body(s);
@@ -189,15 +243,20 @@ void AddToSet(Action action, ActionSet SchedulerState::*set) {
     SchedulerState& s = State();
     if (Quitting(s)) return;
     ErrandScheduler::Initialize();
-    std::lock_guard<std::mutex> guard(s.lockObject);
+    std::lock_guard<SpinLock> guard(s.lockObject);
     (s.*set).Add(std::move(action));
 }
 
 bool RemoveFromSet(const Action& action, ActionSet SchedulerState::*set) {
     SchedulerState& s = State();
     if (!action || Quitting(s)) return false;
-    std::lock_guard<std::mutex> guard(s.lockObject);
-    return (s.*set).Remove(action);
+    bool removed;
+    {
+        std::lock_guard<SpinLock> guard(s.lockObject);
+        removed = (s.*set).Remove(action);
+    }
+    DropStaleCopies(s);
+    return removed;
 }
 
 void ClearSet(ActionSet SchedulerState::*set) {
@@ -205,9 +264,10 @@ void ClearSet(ActionSet SchedulerState::*set) {
     if (Quitting(s)) return;
     ActionSet dropped;
     {
-        std::lock_guard<std::mutex> guard(s.lockObject);
-        std::swap(dropped, s.*set);
+        std::lock_guard<SpinLock> guard(s.lockObject);
+        (s.*set).MoveAllTo(dropped);
     }
+    DropStaleCopies(s);
 }
 
 }  // namespace
@@ -231,11 +291,11 @@ void ErrandScheduler::Schedule(Action action) {
     if (Quitting(s)) return;
     if (!s.isInitialized.load(std::memory_order_acquire)) Initialize();
     {
-        std::lock_guard<std::mutex> guard(s.lockObject);
+        std::lock_guard<SpinLock> guard(s.lockObject);
         std::int32_t tail = s.tail.load(std::memory_order_relaxed);
         if (Next(tail) != s.head.load(std::memory_order_acquire)) {
             s.actionRingBuffer[static_cast<std::size_t>(tail)] = std::move(action);
-            s.tail.store(Next(tail), std::memory_order_relaxed);
+            s.tail.store(Next(tail), std::memory_order_release);
             return;
         }
     }
@@ -283,10 +343,11 @@ void ErrandScheduler::OnDisable() {
     ActionSet droppedFrame;
     ActionSet droppedFixed;
     {
-        std::lock_guard<std::mutex> guard(s.lockObject);
-        std::swap(droppedFrame, s.perFrameActions);
-        std::swap(droppedFixed, s.perFixedFrameActions);
+        std::lock_guard<SpinLock> guard(s.lockObject);
+        s.perFrameActions.MoveAllTo(droppedFrame);
+        s.perFixedFrameActions.MoveAllTo(droppedFixed);
     }
+    DropStaleCopies(s);
     // The delay processor went with the set; the next delay registers it again.
     Errand::isDelaySystemInitialized = false;
 }
@@ -318,13 +379,13 @@ std::int32_t ErrandScheduler::QueuedCount() noexcept {
 
 std::int32_t ErrandScheduler::PerFrameCount() {
     SchedulerState& s = State();
-    std::lock_guard<std::mutex> guard(s.lockObject);
+    std::lock_guard<SpinLock> guard(s.lockObject);
     return static_cast<std::int32_t>(s.perFrameActions.Items().size());
 }
 
 std::int32_t ErrandScheduler::PerFixedFrameCount() {
     SchedulerState& s = State();
-    std::lock_guard<std::mutex> guard(s.lockObject);
+    std::lock_guard<SpinLock> guard(s.lockObject);
     return static_cast<std::int32_t>(s.perFixedFrameActions.Items().size());
 }
 
@@ -336,20 +397,21 @@ void ErrandScheduler::ResetState() {
     ActionSet droppedFrame;
     ActionSet droppedFixed;
     {
-        std::lock_guard<std::mutex> guard(s.lockObject);
+        std::lock_guard<SpinLock> guard(s.lockObject);
         for (Action& slot : s.actionRingBuffer) {
             if (slot) droppedQueue.push_back(std::move(slot));
             slot = nullptr;
         }
         s.head.store(0, std::memory_order_relaxed);
         s.tail.store(0, std::memory_order_relaxed);
-        std::swap(droppedFrame, s.perFrameActions);
-        std::swap(droppedFixed, s.perFixedFrameActions);
+        s.perFrameActions.MoveAllTo(droppedFrame);
+        s.perFixedFrameActions.MoveAllTo(droppedFixed);
         s.isInitialized.store(false, std::memory_order_relaxed);
         s.isQuitting.store(false, std::memory_order_relaxed);
     }
     for (const Action& action : droppedQueue) ErrandCompletionSource::FreeQueuedRoutine(action);
-    s.tempActionsList.clear();
+    s.perFrameActions.DropCopy();
+    s.perFixedFrameActions.DropCopy();
     s.markedActions.clear();
     s.isProcessing = false;
     Errand::ResetDelaySystem();

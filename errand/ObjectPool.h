@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "errand/ErrandRef.h"
+#include "errand/SpinLock.h"
 
 namespace CORVID::Tasks {
 
@@ -24,7 +25,7 @@ public:
 
     ErrandRef<T> Get() {
         {
-            std::lock_guard<std::mutex> guard(lockObject);
+            std::lock_guard<SpinLock> guard(lockObject);
             if (!pool.empty()) {
                 ErrandRef<T> item = std::move(pool.back());
                 pool.pop_back();
@@ -35,12 +36,12 @@ public:
     }
 
     void Return(ErrandRef<T> item) {
-        std::lock_guard<std::mutex> guard(lockObject);
+        std::lock_guard<SpinLock> guard(lockObject);
         if (static_cast<std::int32_t>(pool.size()) < maxSize) pool.push_back(std::move(item));
     }
 
     std::int32_t IdleCount() {
-        std::lock_guard<std::mutex> guard(lockObject);
+        std::lock_guard<SpinLock> guard(lockObject);
         return static_cast<std::int32_t>(pool.size());
     }
     std::int32_t MaxSize() const noexcept { return maxSize; }
@@ -49,7 +50,7 @@ private:
     std::function<ErrandRef<T>()> createFunc;
     std::vector<ErrandRef<T>> pool;
     std::int32_t maxSize;
-    std::mutex lockObject;
+    SpinLock lockObject;
 };
 
 }  // namespace CORVID::Tasks

@@ -36,11 +36,12 @@ void LevelResultBase::OnEnable() {
     leaving_ = false;
     credited_ = false;
     doubled_ = false;
+    openedScore_ = Score();
     SoundManager::InvokeStopAllSounds();
     if (!resultSoundKey.empty()) SoundManager::InvokePlaySound(resultSoundKey);
-    if (engine::Text* cash = cashText.Get()) cash->SetText("$ " + std::to_string(Score()));
+    if (engine::Text* cash = cashText.Get()) cash->SetText("$ " + std::to_string(openedScore_));
     if (engine::Text* earned = earnedText.Get()) {
-        earned->SetText("+" + std::to_string(CoinsFor(Score())));
+        earned->SetText("+" + std::to_string(CoinsFor(openedScore_)));
     }
     if (engine::GameObject* button = doubleRewardButton.Get()) button->SetActive(true);
     ShowBalance();
@@ -57,7 +58,7 @@ void LevelResultBase::OnDisable() {
 }
 
 void LevelResultBase::StartConversion() {
-    _startFill = StartFillFor(Score());
+    _startFill = StartFillFor(openedScore_);
     if (engine::Image* cash = cashFillImg.Get()) cash->SetFillAmount(_startFill);
     if (engine::Image* coin = coinFillImg.Get()) coin->SetFillAmount(0.0f);
     conversion_ = StartCoroutine(ConversionRoutine());
@@ -82,9 +83,12 @@ void LevelResultBase::Credit() {
     if (credited_) return;
     credited_ = true;
     if (economyManager) {
-        economyManager->AddPrice(static_cast<float>(CoinsFor(Score())),
+        economyManager->AddPrice(static_cast<float>(CoinsFor(openedScore_)),
                                  CurrencyPlacement::LevelReward);
     }
+    // Paid out: the score outlives the scene (a shared variable), and the next level's screen
+    // must not pay for these deposits again.
+    if (currentLevelScore) currentLevelScore->SetValue(0);
     ShowBalance();
 }
 
@@ -129,12 +133,12 @@ void LevelResultBase::DoubleReward() {
     if (doubled_) return;
     doubled_ = true;
     if (economyManager) {
-        economyManager->AddPrice(static_cast<float>(CoinsFor(Score())),
+        economyManager->AddPrice(static_cast<float>(CoinsFor(openedScore_)),
                                  CurrencyPlacement::DoubleReward);
     }
     if (engine::GameObject* button = doubleRewardButton.Get()) button->SetActive(false);
     if (engine::Text* earned = earnedText.Get()) {
-        earned->SetText("+" + std::to_string(2 * CoinsFor(Score())));
+        earned->SetText("+" + std::to_string(2 * CoinsFor(openedScore_)));
     }
     ShowBalance();
 }

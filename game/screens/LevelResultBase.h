@@ -1,5 +1,6 @@
 // The two result screens' shared part: when shown, it plays the screen's sound, drains the cash
-// bar into the coin bar and then credits the level's coins (score ÷ 100) to the stored balance.
+// bar into the coin bar and then credits the level's coins (score ÷ 100) to the stored balance,
+// leaving the level score at 0 once paid.
 // Every button sends a design event; every scene change offers an interstitial first.
 #pragma once
 
@@ -96,6 +97,8 @@ private:
     void ShowBalance();
 
     engine::Coroutine conversion_;
+    /// The score when the screen opened: what it shows, converts and pays.
+    int openedScore_ = 0;
     bool leaving_ = false;
     bool credited_ = false;
     bool doubled_ = false;

@@ -60,7 +60,9 @@ void SettingPanel::WithDrawConsent() {
     SoundManager::PlayButtonClickSfx();
     AdConsent* consent = AdConsent::Instance();
     if (consent == nullptr) {
+        // Nothing to withdraw: the answer is that nothing changed.
         engine::Log::Warning("QV >> No consent component; nothing to withdraw");
+        ActionAfterUpdateConsent(-1);
         return;
     }
     const engine::Handle<SettingPanel> self(this);

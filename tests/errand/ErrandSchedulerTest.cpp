@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -275,6 +276,45 @@ TEST_P(ActionSetTest, ChangesMadeDuringAPassTakeEffectNextPass) {
     Pass();
     EXPECT_EQ(addedRuns, 1);
     self = Action();  // the action captured itself through `self`
+}
+
+// Passes may keep their copy of an unchanged set; what leaves the set must still be let go
+// of at once (outside a pass) or at the end of the pass that removed it.
+TEST_P(ActionSetTest, WhatLeavesTheSetIsReleasedAtOnce) {
+    struct Way {
+        const char* name;
+        std::function<void(const Action&)> leave;  // called outside a pass
+    };
+    const Way ways[] = {
+        {"remove", [](const Action& a) { GetParam().remove(a); }},
+        {"clear", [](const Action&) { GetParam().clear(); }},
+        {"disable", [](const Action&) { ErrandScheduler::OnDisable(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto capture = std::make_shared<int>(0);
+        Action action([capture] { ++*capture; });
+        GetParam().add(action);
+        Pass();
+        Pass();  // the second pass over an unchanged set
+        ASSERT_EQ(*capture, 2);
+        way.leave(action);
+        action = Action();
+        EXPECT_EQ(capture.use_count(), 1) << "nothing holds the removed action";
+    }
+
+    auto capture = std::make_shared<int>(0);
+    Action self;  // its function and target only, so it holds no reference
+    Action removesItself([&self, capture, runs = 0]() mutable {
+        if (++runs == 2) GetParam().remove(self);
+    });
+    self = Action(removesItself.GetFunction(), removesItself.Target());
+    GetParam().add(removesItself);
+    removesItself = Action();  // only the set (and a pass's copy) hold it now
+    Pass();
+    ASSERT_EQ(capture.use_count(), 2);
+    Pass();  // the second run removes it
+    EXPECT_EQ(capture.use_count(), 1) << "removed during a pass: gone when the pass ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,7 +20,7 @@
 #include "game/inventory/InventoryPanel.h"
 #include "game/items/PickAndDropItem.h"
 #include "game/player/PlayerRig.h"
-#include "tests/game/scenarios/GameplayScenario.h"
+#include "tests/game/scenarios/WalkingScenario.h"
 
 namespace game::test {
 namespace {
@@ -29,91 +29,7 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kLookPointer = 4;
-// Degrees per dragged pixel: the shipped rig's setting.
-const float kLookSensitivity = player::PlayerRigSettings{}.lookSensitivity;
-
-class LootRunScenario : public GameplayScenario {
-protected:
-    bool Shown(const char* name) const {
-        GameObject* go = GameObject::Find(name);
-        return go != nullptr && go->activeInHierarchy();
-    }
-
-    engine::Transform& Eye() const { return engine::Camera::main()->transform(); }
-
-    // One drag on the look area by `pixels`, started clear of every button on it.
-    void Drag(Vector2 pixels) {
-        const Vector2 start{1150.0f, 760.0f};
-        engine::Input::QueuePointerDown(kLookPointer, start);
-        world.Step();
-        engine::Input::QueuePointerMove(kLookPointer, start + pixels);
-        world.Step();
-        engine::Input::QueuePointerUp(kLookPointer, start + pixels);
-        world.Step();
-    }
-
-    static float Wrap(float degrees) {
-        while (degrees > 180.0f) degrees -= 360.0f;
-        while (degrees < -180.0f) degrees += 360.0f;
-        return degrees;
-    }
-
-    // Turns the view with look-area drags until the screen centre points at `target`.
-    void AimAt(const Vector3& target) {
-        for (int i = 0; i < 6; ++i) {
-            const Vector3 eye = Eye().position();
-            const Vector3 to = target - eye;
-            const float yaw = std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg;
-            const float flat = std::sqrt(to.x * to.x + to.z * to.z);
-            const float pitch = -std::atan2(to.y, flat) * engine::Mathf::Rad2Deg;  // down is +
-            const Vector3 now = Eye().eulerAngles();
-            const float yawError = Wrap(yaw - now.y);
-            const float pitchError = Wrap(pitch - now.x);
-            if (std::abs(yawError) < 0.5f && std::abs(pitchError) < 0.5f) return;
-            // Dragging up looks up (a smaller pitch).
-            Drag({yawError / kLookSensitivity, -pitchError / kLookSensitivity});
-        }
-    }
-
-    // Walks with the joystick, turning towards the point on the way.
-    void WalkTo(float x, float z) {
-        for (int i = 0; i < 600; ++i) {
-            const Vector3 at = player->transform().position();
-            const Vector3 target(x, at.y, z);
-            if ((target - at).magnitude() < 0.3f) break;
-            const Vector3 eye = Eye().position();
-            const float yaw = std::atan2(x - eye.x, z - eye.z) * engine::Mathf::Rad2Deg;
-            const float yawError = Wrap(yaw - Eye().eulerAngles().y);
-            if (std::abs(yawError) > 3.0f) {
-                ReleaseStick();
-                Drag({yawError / kLookSensitivity, 0.0f});
-            }
-            HoldStick({0.0f, (target - at).magnitude() < 1.0f ? 0.5f : 1.0f});
-        }
-        ReleaseStick();
-        world.Step(10);
-    }
-
-    // Aims at `point` and presses the interact button once it shows.
-    void Interact(const Vector3& point) {
-        AimAt(point);
-        world.Step(3);
-        ASSERT_TRUE(Shown(hud::kInteractButtonName)) << "aiming at " << point.x << "," << point.z;
-        Tap(hud::kInteractButtonName);
-    }
-
-    float BagFill() const {
-        return GameObject::Find(hud::kBagFillName)->GetComponent<engine::Image>()->fillAmount();
-    }
-
-    PickAndDropItem* Item(const std::string& id) {
-        for (PickAndDropItem* item : All<PickAndDropItem>()) {
-            if (item->ItemId() == id) return item;
-        }
-        return nullptr;
-    }
-};
+class LootRunScenario : public WalkingScenario {};
 
 TEST_F(LootRunScenario, OpenLootRefusedDepositAndWinLevelOne) {
     // The way in through the south door.
