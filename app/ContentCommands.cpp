@@ -49,8 +49,8 @@ int RunContentCommand(const ContentOptions& options) {
             }
             for (const std::string& line : logged) fmt::print("{}\n", line);
             if (!errors.Empty()) return 1;
-            fmt::print("content ok: {} items, {} levels, {} sounds checked\n", counts.items,
-                       counts.levels, counts.sounds);
+            fmt::print("content ok: {} items, {} levels, {} sounds, {} models checked\n",
+                       counts.items, counts.levels, counts.sounds, counts.models);
             return 0;
         }
         case ContentOptions::Command::Catalogue: {

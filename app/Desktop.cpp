@@ -35,6 +35,9 @@
 #include "engine/content/Resources.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/objects/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -211,6 +214,9 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
         "--bench-render", o.benchRender,
         "Render --frames frames (default 300) without vsync and print fps and frame times");
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    cli.add_option("--tap", o.taps,
+                   "NAME@FRAME: tap the middle of the on-screen object NAME at frame FRAME "
+                   "(repeatable; for scripted screenshots)");
     cli.footer(engine::SdlInputMapper::DescribeControls());
 }
 
@@ -262,8 +268,17 @@ private:
     void AddBenchCamera();
     void FlyBenchCamera();
     void StepEngine();
+    void Tap();
+
+    struct ScriptedTap {
+        std::string name;
+        int frame = 0;
+    };
 
     const DesktopOptions& o_;
+    std::vector<ScriptedTap> taps_;
+    int drawn_ = 0;
+    engine::Vector2 lastTap_;
     bool fixedFrames_ = false;
     std::unique_ptr<engine::Window> window_;
     engine::Renderer renderer_;
@@ -284,6 +299,22 @@ private:
 
 int DesktopRun::Open() {
     fixedFrames_ = !o_.screenshot.empty() || o_.benchRender;
+    for (const std::string& tap : o_.taps) {
+        const std::size_t at = tap.rfind('@');
+        int frame = -1;
+        if (at != std::string::npos && at > 0) {
+            try {
+                frame = std::stoi(tap.substr(at + 1));
+            } catch (const std::exception&) {
+                frame = -1;
+            }
+        }
+        if (frame < 1) {
+            std::cerr << "magpie: --tap wants NAME@FRAME with a frame from 1, not '" << tap << "'\n";
+            return 2;
+        }
+        taps_.push_back({tap.substr(0, at), frame});
+    }
     if (const int failed = OpenWindow()) return failed;
     if (audio_.Open()) {
         engine::AudioSystem::Instance().SetBackend(
@@ -387,6 +418,26 @@ void DesktopRun::FlyBenchCamera() {
     }
 }
 
+// A finger down on the named object's middle, lifted the next frame: the same path a touch takes.
+void DesktopRun::Tap() {
+    constexpr int kTapPointer = 90;
+    for (const ScriptedTap& tap : taps_) {
+        if (tap.frame + 1 == drawn_) engine::Input::QueuePointerUp(kTapPointer, lastTap_);
+        if (tap.frame != drawn_) continue;
+        engine::GameObject* target = engine::GameObject::Find(tap.name);
+        auto* rect = target ? dynamic_cast<engine::RectTransform*>(&target->transform()) : nullptr;
+        if (rect == nullptr || !target->activeInHierarchy()) {
+            engine::Log::Warning("--tap: no on-screen '{}' at frame {}", tap.name, tap.frame);
+            continue;
+        }
+        engine::Canvas::ForceUpdateCanvases();
+        engine::Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        lastTap_ = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        engine::Input::QueuePointerDown(kTapPointer, lastTap_);
+    }
+}
+
 void DesktopRun::StepEngine() {
     if (fixedFrames_) {
         engine::EngineLoop::StepVirtual(engine::Time::frameCount() == 0 ? 0.0 : kFixedFrame);
@@ -411,6 +462,8 @@ engine::WindowEvents DesktopRun::Draw() {
     if (events.toggleCutaway && o_.viewer) cutawayOn_ = !cutawayOn_;
     if (events.toggleStats) renderer_.showStats = !renderer_.showStats;
 
+    ++drawn_;
+    Tap();
     StepEngine();
     if (o_.viewer && !framed_ && engine::Time::frameCount() >= 3) {
         framed_ = true;

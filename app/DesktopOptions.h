@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -24,6 +25,11 @@ struct DesktopOptions {
     int level = -1;
     bool benchRender = false;
     bool noVsync = false;
+    /// "NAME@FRAME": at that frame a finger taps the middle of the on-screen object of that
+    /// name (a button, a control), as a player would. For scripted screenshots.
+    std::vector<std::string> taps;
+    /// Draws the AI overlay from the first frame, as F1 does in play.
+    bool aiOverlay = false;
 
     // Shared with the headless runner's options (see ShareHeadlessOptions).
     /// Frames for --screenshot (default 60) and --bench-render (default 300); 0 otherwise.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/render_model/ModelLibrary.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/content/Assets.h"
 #include "engine/system/Log.h"
@@ -380,6 +381,7 @@ void ContentCheck::CheckContentFolder(const fs::path& root, engine::ContentError
     counts.sounds += static_cast<int>(banks.Names().size());
     CheckSoundSettings(assetObjects, banks, assets, errors);
     CheckAnimations(root, errors);
+    counts.models += engine::ModelLibrary::CheckFolder(root, errors);
     // Loot is priced from the catalogue checked above, and its icons come from this folder.
     ContentRootScope scope(root);
     counts.levels += catalogueFile
@@ -457,6 +459,15 @@ engine::ContentErrors ContentCheck::Check(const std::vector<fs::path>& paths,
             }
         } else if (path.extension() == ".json" && IsUnder(path, "anim")) {
             CheckAnimation(path, errors);
+        } else if (path.extension() == ".json" && IsUnder(path, engine::ModelLibrary::kFolder)) {
+            // A model may name shared materials: read the folder, keep what concerns this file.
+            engine::ContentErrors folder;
+            engine::ModelLibrary::CheckFolder(OwningContentRoot(path), folder);
+            for (const engine::ContentError& error : folder.Errors()) {
+                if (fs::path(error.file) == path || fs::path(error.file).filename() ==
+                                                        engine::ModelLibrary::kMaterialsFile)
+                    errors.Add(error.file, error.pointer, error.message);
+            }
         } else if (path.extension() == ".json" && IsUnder(path, "sound")) {
             engine::SoundBank bank;
             ReadSoundBank(path, bank, errors);

@@ -31,6 +31,7 @@ struct ContentCheckCounts {
     int items = 0;   ///< catalogue item rows
     int levels = 0;  ///< level files
     int sounds = 0;  ///< named sounds in the sound banks
+    int models = 0;  ///< model files read cleanly
 };
 
 class ContentCheck {

@@ -114,6 +114,26 @@ void BuildPlane(MeshData& m, float size, int cells) {
     }
 }
 
+// Flat-shaded facets would show the segments; the slant normal of each rim point smooths it.
+void BuildCone(MeshData& m, int segments) {
+    const float slope = 0.5f;  // radius over height
+    for (int s = 0; s < segments; ++s) {
+        const float phi0 = 2.0f * kPi * static_cast<float>(s) / segments;
+        const float phi1 = 2.0f * kPi * static_cast<float>(s + 1) / segments;
+        const float mid = (phi0 + phi1) * 0.5f;
+        auto normal = [slope](float phi) {
+            return Vector3{std::cos(phi), slope, std::sin(phi)}.normalized();
+        };
+        const auto tip = AddVertex(m, {0, 0.5f, 0}, normal(mid), {0.5f, 1});
+        const auto a = AddVertex(m, {std::cos(phi0) * 0.5f, -0.5f, std::sin(phi0) * 0.5f},
+                                 normal(phi0), {0, 0});
+        const auto b = AddVertex(m, {std::cos(phi1) * 0.5f, -0.5f, std::sin(phi1) * 0.5f},
+                                 normal(phi1), {1, 0});
+        m.indices.insert(m.indices.end(), {tip, a, b});
+    }
+    AddDisc(m, 0.5f, -0.5f, -1.0f, segments);
+}
+
 void BuildQuad(MeshData& m) {
     const Vector3 n{0, 0, -1};
     const auto a = AddVertex(m, {-0.5f, -0.5f, 0}, n, {0, 0});
@@ -164,6 +184,9 @@ MeshData MeshData::Build(PrimitiveMesh shape) {
             break;
         case PrimitiveMesh::Quad:
             BuildQuad(m);
+            break;
+        case PrimitiveMesh::Cone:
+            BuildCone(m, kSegments);
             break;
         case PrimitiveMesh::Count:
             break;

@@ -1,6 +1,7 @@
 // Vertex and index data of the built-in primitives, made on the CPU once at start-up.
 // Sizes follow the engine's conventions: a unit cube, a sphere of diameter 1, a capsule
-// and a cylinder 2 tall and 1 wide, a 10×10 plane facing up and a unit quad facing -Z.
+// and a cylinder 2 tall and 1 wide, a 10×10 plane facing up, a unit quad facing -Z and a cone
+// 1 tall and 1 wide (tip up).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-enum class PrimitiveMesh : std::uint8_t { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Count };
+enum class PrimitiveMesh : std::uint8_t { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Cone, Count };
 
 struct MeshVertex {
     Vector3 position;

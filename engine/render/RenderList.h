@@ -33,11 +33,18 @@ struct CameraView {
     float depth = 0.0f;
 };
 
+struct MeshShape;
+
 struct MeshItem {
     /// Who draws this, the same from frame to frame (the renderer component's id); 0 for
     /// none. Only keyed meshes join the static batch once they have stayed still.
     std::uint64_t key = 0;
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
+    /// A run-time mesh (drawn instead of `mesh` when set): the renderer component's own
+    /// reference, alive for the frame, so the GPU copy can tell a freed shape from a new one.
+    const std::shared_ptr<const MeshShape>* custom = nullptr;
+    /// The material's SurfacePattern, as its number (0: none).
+    std::uint8_t pattern = 0;
     Matrix4x4 model = Matrix4x4::identity;
     Color color = Color::white;
     int layer = 0;
@@ -100,8 +107,11 @@ struct RenderList {
     std::vector<Vector3> linePoints;
     std::vector<TextItem> texts;
     Vector3 lightDirection = Vector3(0.35f, -0.8f, 0.45f).normalized();
-    Color lightColor{0.85f, 0.83f, 0.78f, 1.0f};
-    Color ambient{0.38f, 0.40f, 0.45f, 1.0f};
+    // Indoors: a bright, warm fill so faces turned from the key light still show their colour.
+    Color lightColor{0.62f, 0.6f, 0.55f, 1.0f};
+    Color ambient{0.6f, 0.58f, 0.56f, 1.0f};
+    /// World height of the floor: surfaces near it darken a little (contact shading).
+    float groundHeight = 0.0f;
 
     void Clear() {
         meshes.clear();

@@ -35,6 +35,10 @@ PrimitiveMesh MeshOf(PrimitiveType type) {
             return PrimitiveMesh::Plane;
         case PrimitiveType::Quad:
             return PrimitiveMesh::Quad;
+        case PrimitiveType::Cone:
+            return PrimitiveMesh::Cone;
+        case PrimitiveType::Custom:
+            return PrimitiveMesh::Cube;  // its bounds; the shape itself travels in `custom`
     }
     return PrimitiveMesh::Cube;
 }
@@ -143,6 +147,11 @@ void SceneCollector::AddMesh(const MeshRenderer& renderer, RenderList& out) {
     MeshItem item;
     item.key = KeyOf(renderer);
     item.mesh = MeshOf(renderer.primitive);
+    if (renderer.primitive == PrimitiveType::Custom) {
+        if (!renderer.shape) return;
+        item.custom = &renderer.shape;
+    }
+    item.pattern = static_cast<std::uint8_t>(material.pattern);
     item.model = renderer.transform().localToWorldMatrix();
     item.color = material.color;
     item.layer = renderer.gameObject().layer();

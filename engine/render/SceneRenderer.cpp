@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "engine/math/Mathf.h"
@@ -16,30 +17,46 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render_model/MeshRenderer.h"
 
 namespace engine {
 
 namespace {
 
-// Light is worked out per vertex: the fragment shader only writes the interpolated colour.
-// On a software rasteriser each fragment's instructions and varyings are the frame's cost,
-// and the built-in primitives' faces are flat (a cube's corners carry their face's normal),
-// so per-vertex light looks the same on them as per-fragment light would.
+// Light is worked out per vertex: the fragment shader only writes the interpolated colour
+// and, for patterned materials, a few instructions of pattern. On a software rasteriser each
+// fragment's instructions and varyings are the frame's cost, and the built-in primitives' faces
+// are flat (a cube's corners carry their face's normal), so per-vertex light looks the same on
+// them as per-fragment light would. The light: a directional key, a sky-to-ground ambient (faces
+// that look down are darker, so each face of a box reads apart) and a darkening of upright faces
+// near the floor where things stand on it (contact shading).
 constexpr const char* kLight = R"(
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
+uniform float uGround;
 out vec4 vColor;
-vec4 Light(vec4 color, vec3 normal) {
-    float diffuse = max(dot(normalize(normal), -uLightDir), 0.0);
-    vec3 lit = color.rgb * (uAmbient + uLightColor * diffuse);
+out vec3 vWorld;
+flat out int vPattern;
+vec4 Light(vec4 color, vec3 normal, vec3 world, float pattern) {
+    vec3 n = normalize(normal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float sky = 1.0 + 0.15 * n.y;
+    float contact = mix(0.6, 1.0, clamp((world.y - uGround) / 0.5, 0.0, 1.0));
+    float occlusion = mix(1.0, contact, 1.0 - clamp(n.y, 0.0, 1.0));
+    vec3 lit = color.rgb * (uAmbient * sky + uLightColor * diffuse) * occlusion;
+    vWorld = world;
+    // The pattern's plane: 1-5 on floors and ceilings, +8 on walls running along z, +16 along x.
+    int kind = int(pattern + 0.5);
+    vec3 a = abs(n);
+    vPattern = kind == 0 ? 0 : kind + (a.y > 0.5 ? 0 : (a.x > a.z ? 8 : 16));
     return vec4(mix(color.rgb, lit, uLit), color.a);
 }
 )";
 
-// One instance per mesh: its model matrix and colour come per instance.
+// One instance per mesh: its model matrix, colour and pattern come per instance.
 constexpr const char* kInstancedVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -48,33 +65,66 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in float iPattern;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // Inverse transpose of a rotation-and-scale matrix: each column over its squared length.
     vec3 c0 = iModel0.xyz, c1 = iModel1.xyz, c2 = iModel2.xyz;
     mat3 normalMatrix = mat3(c0 / max(dot(c0, c0), 1e-8), c1 / max(dot(c1, c1), 1e-8),
                              c2 / max(dot(c2, c2), 1e-8));
-    vColor = Light(iColor, normalMatrix * aNormal);
-    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+    vec4 world = model * vec4(aPos, 1.0);
+    vColor = Light(iColor, normalMatrix * aNormal, world.xyz, iPattern);
+    gl_Position = uViewProj * world;
 }
 )";
 
-// The static batch's vertices are already in the world, each with its mesh's colour.
+// The static batch's vertices are already in the world, each with its mesh's colour and pattern.
 constexpr const char* kMergedVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPattern;
 void main() {
-    vColor = Light(aColor, aNormal);
+    vColor = Light(aColor, aNormal, aPos, aPattern);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
+// Patterns come from the world position, so a wall's paper lines up across its boxes: planks
+// with grain, tiles with grout, striped wallpaper, a carpet's weave, brushed metal.
 constexpr const char* kLitFragment = R"(
 in vec4 vColor;
+in vec3 vWorld;
+flat in int vPattern;
 layout(location = 0) out vec4 fragColor;
+float Line(float x, float width) {
+    float f = fract(x);
+    return smoothstep(0.0, width, f) * smoothstep(0.0, width, 1.0 - f);
+}
+float Pattern(int code, vec3 p) {
+    int plane = code / 8;
+    int kind = code - plane * 8;
+    vec2 uv = plane == 0 ? p.xz : vec2(plane == 1 ? p.z : p.x, p.y);
+    if (kind == 1) {
+        float plank = floor(uv.y * 5.0);
+        float grain = sin(uv.x * 9.0 + sin(uv.y * 31.0 + plank * 1.7) * 2.0) * 0.5 + 0.5;
+        return (0.86 + 0.08 * grain + 0.05 * fract(plank * 0.618)) * mix(0.72, 1.0, Line(uv.y * 5.0, 0.06));
+    }
+    if (kind == 2) {
+        vec2 cell = floor(uv * 2.0);
+        float grout = Line(uv.x * 2.0, 0.05) * Line(uv.y * 2.0, 0.05);
+        return mix(1.25, 0.92 + 0.08 * mod(cell.x + cell.y, 2.0), grout);
+    }
+    if (kind == 3) {
+        float stripe = step(0.5, fract(uv.x * 3.0));
+        vec2 d = fract(uv * 6.0) - 0.5;
+        return (0.9 + 0.1 * stripe) * (1.0 - 0.08 * step(dot(d, d), 0.02) * (1.0 - stripe));
+    }
+    if (kind == 4) return 0.9 + 0.06 * sin(uv.x * 90.0) * sin(uv.y * 90.0);
+    return 0.9 + 0.1 * fract(sin(floor(uv.y * 60.0) * 12.9898) * 43758.5);
+}
 void main() {
-    fragColor = vColor;
+    fragColor = vPattern == 0 ? vColor : vec4(vColor.rgb * Pattern(vPattern, vWorld), vColor.a);
 }
 )";
 
@@ -100,6 +150,7 @@ SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
     meshes_.clear();
+    customMeshes_.clear();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
@@ -111,6 +162,7 @@ bool SceneRenderer::LitProgram::Build(const char* name, bool gles, const char* v
     lightColor = program.Uniform("uLightColor");
     ambient = program.Uniform("uAmbient");
     lit = program.Uniform("uLit");
+    ground = program.Uniform("uGround");
     return true;
 }
 
@@ -120,6 +172,54 @@ void SceneRenderer::LitProgram::Use(const Matrix4x4& viewProjection, const Rende
     glUniform3f(lightDir, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
     glUniform3f(lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
     glUniform3f(ambient, list.ambient.r, list.ambient.g, list.ambient.b);
+    glUniform1f(ground, list.groundHeight);
+}
+
+std::unique_ptr<SceneRenderer::GpuMesh> SceneRenderer::Upload(const void* vertices,
+                                                              std::size_t vertexCount,
+                                                              std::size_t stride,
+                                                              std::size_t normalOffset,
+                                                              const std::uint16_t* indices,
+                                                              std::size_t indexCount) {
+    auto mesh = std::make_unique<GpuMesh>();
+    mesh->indexCount = static_cast<int>(indexCount);
+    glGenVertexArrays(1, &mesh->vao);
+    glGenBuffers(1, &mesh->vbo);
+    glGenBuffers(1, &mesh->ibo);
+    glBindVertexArray(mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * stride), vertices,
+                 GL_STATIC_DRAW);
+    const auto glStride = static_cast<GLsizei>(stride);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, glStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, glStride, reinterpret_cast<void*>(normalOffset));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indexCount * sizeof(std::uint16_t)), indices,
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (int a = 0; a < 6; ++a) {
+        glEnableVertexAttribArray(static_cast<GLuint>(3 + a));
+        glVertexAttribDivisor(static_cast<GLuint>(3 + a), 1);
+    }
+    glBindVertexArray(0);
+    return mesh;
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::MeshOf(const MeshItem& item) {
+    if (item.custom == nullptr || !*item.custom) return *meshes_[static_cast<std::size_t>(item.mesh)];
+    const std::shared_ptr<const MeshShape>& shape = *item.custom;
+    CustomMesh& entry = customMeshes_[shape.get()];
+    // A new shape at a freed shape's address finds an expired entry and replaces it.
+    if (!entry.gpu || entry.shape.lock() != shape) {
+        entry.shape = shape;
+        entry.gpu = Upload(shape->vertices.data(), shape->vertices.size(), sizeof(MeshShape::Vertex),
+                           offsetof(MeshShape::Vertex, normal), shape->indices.data(),
+                           shape->indices.size());
+    }
+    return *entry.gpu;
 }
 
 bool SceneRenderer::Init(bool gles) {
@@ -131,34 +231,9 @@ bool SceneRenderer::Init(bool gles) {
     glGenBuffers(1, &instanceBuffer_);
     for (int i = 0; i < static_cast<int>(PrimitiveMesh::Count); ++i) {
         const MeshData data = MeshData::Build(static_cast<PrimitiveMesh>(i));
-        auto mesh = std::make_unique<GpuMesh>();
-        mesh->indexCount = static_cast<int>(data.indices.size());
+        auto mesh = Upload(data.vertices.data(), data.vertices.size(), sizeof(MeshVertex),
+                           offsetof(MeshVertex, normal), data.indices.data(), data.indices.size());
         mesh->radius = data.boundingRadius;
-        glGenVertexArrays(1, &mesh->vao);
-        glGenBuffers(1, &mesh->vbo);
-        glGenBuffers(1, &mesh->ibo);
-        glBindVertexArray(mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (int a = 0; a < 5; ++a) {
-            glEnableVertexAttribArray(static_cast<GLuint>(3 + a));
-            glVertexAttribDivisor(static_cast<GLuint>(3 + a), 1);
-        }
-        glBindVertexArray(0);
         meshes_.push_back(std::move(mesh));
     }
     order_.reserve(1024);
@@ -246,6 +321,14 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     const auto key = [&](std::uint32_t i) {
         return static_cast<int>(list.meshes[i].mesh) * 2 + (list.meshes[i].lit ? 1 : 0);
     };
+    // Runs share a mesh (a primitive or one run-time shape) and the lit switch.
+    const auto shapeOf = [&](std::uint32_t i) -> const void* {
+        const MeshItem& item = list.meshes[i];
+        return item.custom != nullptr ? item.custom->get() : nullptr;
+    };
+    const auto sameRun = [&](std::uint32_t a, std::uint32_t b) {
+        return key(a) == key(b) && shapeOf(a) == shapeOf(b);
+    };
     // Nearest first within each run: the depth test then rejects hidden fragments before
     // they are shaded, which is where a software rasteriser spends its time.
     depth_.resize(list.meshes.size());
@@ -253,6 +336,9 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         depth_[i] = (list.meshes[i].model.GetPosition() - view.position).sqrMagnitude();
     }
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const void* sa = shapeOf(a);
+        const void* sb = shapeOf(b);
+        if (sa != sb) return std::less<const void*>()(sa, sb);
         const int ka = key(a), kb = key(b);
         if (ka != kb) return ka < kb;
         return depth_[a] != depth_[b] ? depth_[a] < depth_[b] : a < b;
@@ -265,8 +351,9 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
 
     // Instance data: opaque in batch order, then outline hulls, then transparent ones.
     instances_.clear();
-    auto push = [&](const Matrix4x4& model, const Color& c) {
+    auto push = [&](const Matrix4x4& model, const Color& c, std::uint8_t pattern = 0) {
         Instance inst;
+        inst.pattern = static_cast<float>(pattern);
         std::copy(model.m, model.m + 16, inst.model);
         inst.color[0] = c.r;
         inst.color[1] = c.g;
@@ -274,7 +361,9 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         inst.color[3] = c.a;
         instances_.push_back(inst);
     };
-    for (std::uint32_t i : order_) push(list.meshes[i].model, list.meshes[i].color);
+    for (std::uint32_t i : order_) {
+        push(list.meshes[i].model, list.meshes[i].color, list.meshes[i].pattern);
+    }
     const std::size_t outlineBegin = instances_.size();
     if (outlines > 0) {
         for (std::size_t i = 0; i < list.meshes.size(); ++i) {
@@ -293,7 +382,9 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         }
     }
     const std::size_t transparentBegin = instances_.size();
-    for (std::uint32_t i : transparent_) push(list.meshes[i].model, list.meshes[i].color);
+    for (std::uint32_t i : transparent_) {
+        push(list.meshes[i].model, list.meshes[i].color, list.meshes[i].pattern);
+    }
     if (instances_.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -310,9 +401,10 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     // Opaque: one instanced call per (mesh, lit) run.
     std::size_t runStart = 0;
     for (std::size_t k = 1; k <= order_.size(); ++k) {
-        if (k == order_.size() || key(order_[k]) != key(order_[runStart])) {
-            glUniform1f(instanced_.lit, list.meshes[order_[runStart]].lit ? 1.0f : 0.0f);
-            DrawInstances(runStart, k, list.meshes[order_[runStart]].mesh, stats);
+        if (k == order_.size() || !sameRun(order_[k], order_[runStart])) {
+            const MeshItem& first = list.meshes[order_[runStart]];
+            glUniform1f(instanced_.lit, first.lit ? 1.0f : 0.0f);
+            DrawInstances(runStart, k, MeshOf(first), stats);
             runStart = k;
         }
     }
@@ -322,7 +414,7 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         std::size_t slot = outlineBegin;
         for (const MeshItem& item : list.meshes) {
             if (item.outlineWidth <= 0.0f || !view.cullingMask.Contains(item.layer)) continue;
-            DrawInstances(slot, slot + 1, item.mesh, stats);
+            DrawInstances(slot, slot + 1, MeshOf(item), stats);
             ++slot;
         }
         glCullFace(GL_BACK);
@@ -334,7 +426,7 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         for (std::size_t k = 0; k < transparent_.size(); ++k) {
             const MeshItem& item = list.meshes[transparent_[k]];
             glUniform1f(instanced_.lit, item.lit ? 1.0f : 0.0f);
-            DrawInstances(transparentBegin + k, transparentBegin + k + 1, item.mesh, stats);
+            DrawInstances(transparentBegin + k, transparentBegin + k + 1, MeshOf(item), stats);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -342,10 +434,9 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawInstances(std::size_t begin, std::size_t end, PrimitiveMesh meshKind,
+void SceneRenderer::DrawInstances(std::size_t begin, std::size_t end, const GpuMesh& mesh,
                                   RenderStats& stats) {
     if (end <= begin) return;
-    const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(meshKind)];
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -356,6 +447,8 @@ void SceneRenderer::DrawInstances(std::size_t begin, std::size_t end, PrimitiveM
     }
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, pattern)));
     const auto count = static_cast<GLsizei>(end - begin);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
     ++stats.drawCalls;

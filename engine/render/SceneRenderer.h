@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderList.h"
@@ -50,9 +51,20 @@ private:
     struct Instance {
         float model[16];
         float color[4];
+        float pattern;
+    };
+    /// A run-time mesh on the GPU, kept while its shape lives.
+    struct CustomMesh {
+        std::weak_ptr<const MeshShape> shape;
+        std::unique_ptr<GpuMesh> gpu;
     };
     void DrawMeshes(const CameraView& view, const RenderList& list, RenderStats& stats);
-    void DrawInstances(std::size_t begin, std::size_t end, PrimitiveMesh mesh, RenderStats& stats);
+    void DrawInstances(std::size_t begin, std::size_t end, const GpuMesh& mesh, RenderStats& stats);
+    /// The primitive, or the item's run-time shape (uploaded on first sight).
+    const GpuMesh& MeshOf(const MeshItem& item);
+    std::unique_ptr<GpuMesh> Upload(const void* vertices, std::size_t vertexCount, std::size_t stride,
+                                    std::size_t normalOffset, const std::uint16_t* indices,
+                                    std::size_t indexCount);
     void DrawBillboards(const CameraView& view, const RenderList& list, SpriteBatch& batch,
                         TextureCache& textures);
     void DrawLines(const CameraView& view, const RenderList& list, SpriteBatch& batch);
@@ -62,7 +74,7 @@ private:
     /// A lit program and its uniforms; both share the light code.
     struct LitProgram {
         ShaderProgram program;
-        int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, lit = -1;
+        int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, lit = -1, ground = -1;
         bool Build(const char* name, bool gles, const char* vertexMain);
         void Use(const Matrix4x4& viewProjection, const RenderList& list) const;
     };
@@ -71,6 +83,7 @@ private:
     LitProgram merged_;
     StaticBatch staticBatch_;
     std::vector<std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<const MeshShape*, CustomMesh> customMeshes_;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     // Per-frame scratch, kept so steady frames allocate nothing.

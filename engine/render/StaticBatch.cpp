@@ -49,13 +49,14 @@ bool StaticBatch::SameLook(const MeshItem& a, const MeshItem& b) {
     return a.mesh == b.mesh && a.layer == b.layer && a.lit == b.lit &&
            a.outlineWidth == b.outlineWidth && a.color.r == b.color.r &&
            a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
-           std::memcmp(a.model.m, b.model.m, sizeof(a.model.m)) == 0;
+           a.pattern == b.pattern && a.custom == b.custom && std::memcmp(a.model.m, b.model.m, sizeof(a.model.m)) == 0;
 }
 
 bool StaticBatch::Mergeable(const MeshItem& item) {
     // Blended meshes are sorted back to front each frame and outlines are drawn per mesh.
+    // Run-time shapes (a model's extrusions) are few and stay instanced.
     return item.key != 0 && item.color.a >= 0.999f && item.outlineWidth <= 0.0f &&
-           item.mesh != PrimitiveMesh::Count;
+           item.mesh != PrimitiveMesh::Count && item.custom == nullptr;
 }
 
 void StaticBatch::Update(const RenderList& list) {
@@ -158,6 +159,7 @@ void StaticBatch::Rebuild(Cell& cell) {
                           columns[2] * v.normal.z)
                              .normalized();
             std::copy(rgba, rgba + 4, out.rgba);
+            out.pattern = static_cast<float>(item.pattern);
             cell.lo = Vector3::Min(cell.lo, out.position);
             cell.hi = Vector3::Max(cell.hi, out.position);
             vertices_.push_back(out);
@@ -182,6 +184,9 @@ void StaticBatch::Rebuild(Cell& cell) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, pattern)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.ibo);
     } else {
         glBindVertexArray(cell.vao);

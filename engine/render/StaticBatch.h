@@ -71,6 +71,7 @@ private:
         Vector3 position;
         Vector3 normal;
         std::uint8_t rgba[4];
+        float pattern;
     };
 
     static bool SameLook(const MeshItem& a, const MeshItem& b);

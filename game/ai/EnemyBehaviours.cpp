@@ -16,6 +16,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ai/AwarenessIcon.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/HealthBar.h"
@@ -221,6 +222,7 @@ void AddEnemy(const EnemyKind& kind, engine::GameObject& object,
     }
     FillPatrolPoints(*enemy, object, placement);
     AddHealthBar(object);
+    AwarenessIcon::Attach(object, *enemy);
 }
 
 }  // namespace

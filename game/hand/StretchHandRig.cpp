@@ -12,6 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render_model/LineRenderer.h"
+#include "engine/render_model/ModelBuilder.h"
+#include "engine/render_model/ModelLibrary.h"
 #include "engine/render_model/ParticleSystem.h"
 #include "game/hand/HandCollisionHandler.h"
 #include "game/hand/StretchHandUI.h"
@@ -71,6 +73,15 @@ StretchHandParts AttachStretchHand(GameObject& player, engine::Transform& camera
     noise->tag = kNoiseTag;
     noise->SetLayer(triggers);
     AddTrigger(*noise, kNoiseRadius);
+
+    if (auto glove = engine::ModelLibrary::Get("hand")) {
+        // Drawn on the default layer: the hand's own layer is a sense layer, not a visible one.
+        // Small and left of the gun while it rests; fingers ahead, so it reaches when it flies.
+        GameObject* model = engine::ModelBuilder::Build(glove, hand->transform(), "Model", 0,
+                                                        engine::Vector3::one * 0.6f);
+        model->transform().SetLocalPosition(engine::Vector3(-0.14f, -0.04f, 0.06f));
+        model->transform().SetLocalEulerAngles(engine::Vector3(70.0f, -10.0f, 0.0f));
+    }
 
     auto* handler = hand->AddComponent<HandCollisionHandler>();
     handler->IsActionButtonPressed = pressed;

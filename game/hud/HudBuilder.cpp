@@ -23,7 +23,7 @@
 #include "game/core/IBagCapacity.h"
 #include "game/hand/StretchHandUI.h"
 #include "game/hud/ControlLook.h"
-#include "game/hud/HudIcons.h"
+#include "game/art/Icons.h"
 #include "game/hud/LevelScreens.h"
 #include "game/hud/Message.h"
 #include "game/hud/MiniMapCameraFollow.h"
@@ -86,10 +86,10 @@ RectTransform* MakeFill(const char* name, engine::Transform& parent) {
     return rt;
 }
 
-Image* AddImage(RectTransform& rt, const Color& color, HudIcon sprite, bool takesPointer) {
+Image* AddImage(RectTransform& rt, const Color& color, art::Icon sprite, bool takesPointer) {
     auto* image = rt.gameObject().AddComponent<Image>();
     image->color = color;
-    image->sprite = GetHudIcon(sprite);
+    image->sprite = art::GetIcon(sprite);
     image->raycastTarget = takesPointer;
     return image;
 }
@@ -112,10 +112,10 @@ engine::Text* AddText(RectTransform& rt, const std::string& text, int size,
 }
 
 /// The icon on a control, drawn over its disc and never taking the pointer itself.
-Image* AddIcon(RectTransform& control, HudIcon icon, float fraction = 0.62f) {
+Image* AddIcon(RectTransform& control, art::Icon icon, float fraction = 0.62f) {
     const Vector2 size = control.sizeDelta() * fraction;
     RectTransform* rt = MakeRect("Icon", control, kCentre, Vector2::zero, size);
-    rt->gameObject().name = std::string("Icon") + HudIconName(icon);
+    rt->gameObject().name = std::string("Icon") + art::IconName(icon);
     return AddImage(*rt, Color::white, icon, false);
 }
 
@@ -129,9 +129,9 @@ ControlLook* AddLook(GameObject& control, Image* background, Image* icon) {
 
 /// A round control: disc, icon, press look.
 OnScreenButton* MakeControl(const char* name, engine::Transform& parent, Vector2 anchor,
-                            Vector2 position, float size, HudIcon icon, bool toggle = false) {
+                            Vector2 position, float size, art::Icon icon, bool toggle = false) {
     RectTransform* rt = MakeRect(name, parent, anchor, position, {size, size});
-    Image* disc = AddImage(*rt, Color::white, HudIcon::Disc, true);
+    Image* disc = AddImage(*rt, Color::white, art::Icon::Disc, true);
     auto* button = rt->gameObject().AddComponent<OnScreenButton>();
     button->toggleMode = toggle;
     AddLook(rt->gameObject(), disc, AddIcon(*rt, icon));
@@ -139,13 +139,13 @@ OnScreenButton* MakeControl(const char* name, engine::Transform& parent, Vector2
 }
 
 /// Gives a control made elsewhere (the player rig's) the same disc, icon and press look.
-void DecorateControl(const char* name, HudIcon icon) {
+void DecorateControl(const char* name, art::Icon icon) {
     GameObject* go = GameObject::Find(name);
     if (go == nullptr) return;
     auto* rt = dynamic_cast<RectTransform*>(&go->transform());
     Image* disc = go->GetComponent<Image>();
     if (rt == nullptr || disc == nullptr) return;
-    disc->sprite = GetHudIcon(HudIcon::Disc);
+    disc->sprite = art::GetIcon(art::Icon::Disc);
     AddLook(*go, disc, AddIcon(*rt, icon));
 }
 
@@ -154,13 +154,13 @@ void DecorateJoystick(GameObject& controls) {
     if (stick == nullptr) return;
     if (RectTransform* base = stick->background.Get()) {
         if (auto* image = base->gameObject().GetComponent<Image>()) {
-            image->sprite = GetHudIcon(HudIcon::Ring);
+            image->sprite = art::GetIcon(art::Icon::Ring);
             image->color = {1.0f, 1.0f, 1.0f, 0.45f};
         }
     }
     if (RectTransform* knob = stick->handle.Get()) {
         if (auto* image = knob->gameObject().GetComponent<Image>()) {
-            image->sprite = GetHudIcon(HudIcon::Disc);
+            image->sprite = art::GetIcon(art::Icon::Disc);
             image->color = {1.0f, 1.0f, 1.0f, 0.7f};
         }
     }
@@ -170,7 +170,7 @@ void DecorateLookArea(GameObject& controls) {
     engine::Transform* area = controls.transform().Find(player::kLookAreaName);
     if (area == nullptr) return;
     RectTransform* hint = MakeRect("LookHint", *area, {0.5f, 1.0f}, {0.0f, -70.0f}, {90.0f, 90.0f});
-    AddImage(*hint, {1.0f, 1.0f, 1.0f, 0.3f}, HudIcon::Look, false);
+    AddImage(*hint, {1.0f, 1.0f, 1.0f, 0.3f}, art::Icon::Look, false);
 }
 
 GameObject* MakeCanvas(const char* name, int order) {
@@ -190,7 +190,7 @@ std::shared_ptr<T> SharedVariable(const char* name) {
 void BuildCounters(engine::Transform& root, UiManager& ui) {
     RectTransform* coin = MakeRect("CashIcon", root, kTopLeft, {40.0f, -92.0f}, {56.0f, 56.0f},
                                    kTopLeft);
-    AddImage(*coin, kGold, HudIcon::Disc, false);
+    AddImage(*coin, kGold, art::Icon::Cash, false);
     RectTransform* counter = MakeRect(kCoinTargetTextName, root, kTopLeft, {112.0f, -90.0f},
                                       {520.0f, 64.0f}, kTopLeft);
     ui.CoinTargetText = AddText(*counter, "0/0", 50, engine::TextAnchor::MiddleLeft);
@@ -222,15 +222,15 @@ void BuildCrosshair(engine::Transform& root, UiManager& ui) {
 void BuildBag(engine::Transform& root, const HudSetup& setup, UiManager& ui, HudParts& parts) {
     const Vector2 at{-250.0f, -95.0f};
     RectTransform* disc = MakeRect("BagPackBackground", root, kTopRight, at, {150.0f, 150.0f});
-    Image* background = AddImage(*disc, Color::white, HudIcon::Disc, false);
+    Image* background = AddImage(*disc, Color::white, art::Icon::Disc, false);
     RectTransform* bagRect = MakeRect(kBagPackButtonName, root, kTopRight, at, {128.0f, 128.0f});
-    AddImage(*bagRect, Color::white, HudIcon::BagClosed, true);
+    AddImage(*bagRect, Color::white, art::Icon::BagClosed, true);
     parts.bag = bagRect->gameObject().AddComponent<OnScreenButton>();
     parts.bag->toggleMode = true;
     AddLook(bagRect->gameObject(), background, nullptr);
     ui.BagPackButton = parts.bag;
-    ui.bagPackSmall = GetHudIcon(HudIcon::BagClosed);
-    ui.bagPackLarge = GetHudIcon(HudIcon::BagOpen);
+    ui.bagPackSmall = art::GetIcon(art::Icon::BagClosed);
+    ui.bagPackLarge = art::GetIcon(art::Icon::BagOpen);
 
     RectTransform* barBack = MakeRect("BagFillBackground", root, kTopRight, {-250.0f, -190.0f},
                                       {170.0f, 22.0f});
@@ -261,7 +261,7 @@ void BuildMiniMap(engine::Transform& root, UiManager& ui, engine::Transform* pla
     AddPlainImage(*panel, {0.02f, 0.03f, 0.06f, 0.6f});
     RectTransform* content = MakeFill("MapContent", *panel);
     RectTransform* marker = MakeRect("MapPlayer", *panel, kCentre, Vector2::zero, {22.0f, 22.0f});
-    AddImage(*marker, {1.0f, 0.3f, 0.25f, 1.0f}, HudIcon::Player, false);
+    AddImage(*marker, {1.0f, 0.3f, 0.25f, 1.0f}, art::Icon::Player, false);
 
     GameObject* cameraObject = GameObject::Create(kMiniMapCameraName);
     auto* follow = cameraObject->AddComponent<MiniMapCameraFollow>();
@@ -281,31 +281,31 @@ void BuildActions(engine::Transform& root, const HudSetup& setup, UiManager& ui,
     ui.InteractionButton = &group->gameObject();
 
     parts.jump = MakeControl(kJumpButtonName, *group, kBottomRight, {-160.0f, 400.0f}, 150.0f,
-                             HudIcon::Jump);
+                             art::Icon::Jump);
     parts.fire = MakeControl(kFireButtonName, *group, kBottomRight, {-160.0f, 600.0f}, 150.0f,
-                             HudIcon::Fire);
+                             art::Icon::Fire);
     parts.beam = MakeControl(kBeamButtonName, *group, kBottomRight, {-640.0f, 150.0f}, 150.0f,
-                             HudIcon::Beam);
+                             art::Icon::Beam);
 
     // The hand: the energy handler comes first so the button's touches reach it.
     RectTransform* hand = MakeRect(kHandButtonName, *group, kBottomRight, {-420.0f, 330.0f},
                                    {210.0f, 210.0f});
     auto* energy = hand->gameObject().AddComponent<EnergyButtonHandler>();
-    Image* disc = AddImage(*hand, Color::white, HudIcon::Disc, true);
+    Image* disc = AddImage(*hand, Color::white, art::Icon::Disc, true);
     auto* lock = hand->gameObject().AddComponent<engine::Button>();
     lock->colors.disabledColor = Color::white;  // the look dims it instead
     RectTransform* charge = MakeRect("ChargeEffect", *hand, kCentre, Vector2::zero, {300.0f, 300.0f});
-    AddImage(*charge, {0.45f, 0.9f, 1.0f, 0.5f}, HudIcon::Disc, false);
+    AddImage(*charge, {0.45f, 0.9f, 1.0f, 0.5f}, art::Icon::Disc, false);
     charge->SetLocalScale({0.0f, 0.0f, 1.0f});
     charge->gameObject().SetActive(false);
     RectTransform* meterRect = MakeRect(kEnergyMeterName, *hand, kCentre, Vector2::zero,
                                         {236.0f, 236.0f});
-    Image* meter = AddImage(*meterRect, kMeterColor, HudIcon::Ring, false);
+    Image* meter = AddImage(*meterRect, kMeterColor, art::Icon::Ring, false);
     meter->type = Image::Type::Filled;
     meter->fillMethod = Image::FillMethod::Radial360;
     meter->fillOrigin = Image::Radial360Top;
     meter->fillClockwise = true;
-    Image* icon = AddIcon(*hand, HudIcon::Hand);
+    Image* icon = AddIcon(*hand, art::Icon::Hand);
     ControlLook* look = AddLook(hand->gameObject(), disc, icon);
     look->energy = energy;
     look->lock = lock;
@@ -338,7 +338,7 @@ void BuildActions(engine::Transform& root, const HudSetup& setup, UiManager& ui,
 
     // Shown only while the crosshair rests on something to use; the interactor says when.
     parts.interact = MakeControl(kInteractButtonName, root, kBottomRight, {-420.0f, 590.0f}, 170.0f,
-                                 HudIcon::Interact);
+                                 art::Icon::Interact);
     if (setup.interactor != nullptr) {
         const engine::Handle<Interactor> interactor(*setup.interactor);
         parts.interact->onPress.AddListener([interactor] {
@@ -350,7 +350,7 @@ void BuildActions(engine::Transform& root, const HudSetup& setup, UiManager& ui,
 
     // Shown while the player stands in the deposit area with loot to deposit.
     parts.deposit = MakeControl(kDepositButtonName, root, kBottomCentre, {0.0f, 230.0f}, 190.0f,
-                                HudIcon::Deposit);
+                                art::Icon::Deposit);
     RectTransform* label = MakeRect("Label", parts.deposit->transform(), {0.5f, 0.0f},
                                     {0.0f, -40.0f}, {400.0f, 60.0f});
     AddText(*label, "DEPOSIT", 44, engine::TextAnchor::MiddleCenter, kGold);
@@ -359,7 +359,7 @@ void BuildActions(engine::Transform& root, const HudSetup& setup, UiManager& ui,
     ui.DepositButton = parts.deposit;
 
     parts.pause = MakeControl(kPauseButtonName, root, kTopRight, {-90.0f, -95.0f}, 110.0f,
-                              HudIcon::Pause);
+                              art::Icon::Pause);
     ui.PauseButton = parts.pause;
 }
 
@@ -434,8 +434,8 @@ HudParts BuildHud(const HudSetup& setup) {
 
     DecorateJoystick(*gameplay);
     DecorateLookArea(*gameplay);
-    DecorateControl(player::kSprintButtonName, HudIcon::Sprint);
-    DecorateControl(player::kCrouchButtonName, HudIcon::Crouch);
+    DecorateControl(player::kSprintButtonName, art::Icon::Sprint);
+    DecorateControl(player::kCrouchButtonName, art::Icon::Crouch);
     BuildCrosshair(root, *ui);
     BuildCounters(root, *ui);
     BuildMiniMap(root, *ui, player);

@@ -13,7 +13,7 @@
 #include "game/economy/CurrencyAnimationHandler.h"
 #include "game/economy/EconomySetup.h"
 #include "game/hud/HudBuilder.h"
-#include "game/hud/HudIcons.h"
+#include "game/art/Icons.h"
 #include "game/persistence/variables/Bool.h"
 #include "game/persistence/variables/Int.h"
 #include "game/levels/LevelManager.h"
@@ -62,11 +62,11 @@ std::shared_ptr<T> SharedVariable(const char* name) {
     return name != nullptr && engine::Assets::Find(name) ? engine::Assets::Get<T>(name) : nullptr;
 }
 
-Image* Icon(RectTransform& parent, HudIcon icon, Vector2 offset, float size, const Color& color) {
-    RectTransform* rect = MakeRect(std::string("Icon") + HudIconName(icon), parent, {0.5f, 0.5f},
+Image* Icon(RectTransform& parent, art::Icon icon, Vector2 offset, float size, const Color& color) {
+    RectTransform* rect = MakeRect(std::string("Icon") + art::IconName(icon), parent, {0.5f, 0.5f},
                                    offset, {size, size});
     auto* image = AddImage(*rect, color);
-    image->sprite = GetHudIcon(icon);
+    image->sprite = art::GetIcon(icon);
     image->raycastTarget = false;
     return image;
 }
@@ -87,13 +87,13 @@ void Bind(engine::Button& button, T& target, Method method) {
     });
 }
 
-HudIcon OfferIcon(const char* objectName) {
+art::Icon OfferIcon(const char* objectName) {
     const std::string name = objectName;
-    if (name == kPowerUpBagName) return HudIcon::BagClosed;
-    if (name == kPowerUpHearingName) return HudIcon::Crouch;
-    if (name == kPowerUpEnergyName) return HudIcon::Beam;
-    if (name == kPowerUpShootingName) return HudIcon::Fire;
-    return HudIcon::Player;
+    if (name == kPowerUpBagName) return art::Icon::BagClosed;
+    if (name == kPowerUpHearingName) return art::Icon::Ear;
+    if (name == kPowerUpEnergyName) return art::Icon::Beam;
+    if (name == kPowerUpShootingName) return art::Icon::Bullets;
+    return art::Icon::Heart;
 }
 
 PowerUpBtn* BuildOffer(RectTransform& row, const PowerUpOffer& offer, float x,
@@ -110,7 +110,7 @@ PowerUpBtn* BuildOffer(RectTransform& row, const PowerUpOffer& offer, float x,
 
     GameObject* coinBar = OfferBar(kCoinBarName, *rect, {0.3f, 0.24f, 0.08f, 1.0f});
     auto& coinRect = static_cast<RectTransform&>(coinBar->transform());
-    Icon(coinRect, HudIcon::Disc, {-70, 0}, 52, kGold);
+    Icon(coinRect, art::Icon::Coin, {-70, 0}, 52, kGold);
     AddText(*MakeRect("Price", coinRect, {0.5f, 0.5f}, {30, 0}, {150, 70}),
             std::to_string(offer.coinPrice), 50);
     GameObject* adBar = OfferBar(kAdBarName, *rect, kBlue);
@@ -146,7 +146,7 @@ RectTransform* BuildCoinPile(engine::Transform& parent) {
         const float y = static_cast<float>((i * 53) % 100 - 50);
         RectTransform* coin = MakeRect("Coin", *pile, {0.5f, 0.5f}, {x, y}, {56, 56});
         Image* image = AddImage(*coin, kGold);
-        image->sprite = GetHudIcon(HudIcon::Disc);
+        image->sprite = art::GetIcon(art::Icon::Coin);
         image->raycastTarget = false;
     }
     return pile;
@@ -166,7 +166,7 @@ RectTransform* MakeResultCard(GameObject& canvas, const char* title, const Color
 /// The bars, texts and double-reward button every result screen shares.
 void BuildResultBody(RectTransform& card, LevelResultBase& screen, const char* doubleName,
                      float doubleX, LoadingCanvas* loading) {
-    Icon(card, HudIcon::Disc, {460, 330}, 64, kGold);
+    Icon(card, art::Icon::Coin, {460, 330}, 64, kGold);
     screen.coinText = AddText(*MakeRect(kResultCoinTextName, card, {0.5f, 0.5f}, {580, 330},
                                         {160, 80}),
                               "0", 56, engine::TextAnchor::MiddleLeft);
@@ -213,7 +213,7 @@ PowerUpsPanel* BuildPowerUpsScreen(GameObject& canvas, LevelManager* levelManage
         ->color = kGold;
     RectTransform* coinIcon = MakeRect("CoinIcon", root, {1.0f, 1.0f}, {-330, -90}, {72, 72});
     Image* coinImage = AddImage(*coinIcon, kGold);
-    coinImage->sprite = GetHudIcon(HudIcon::Disc);
+    coinImage->sprite = art::GetIcon(art::Icon::Coin);
     coinImage->raycastTarget = false;
     engine::Text* coinText = AddText(
         *MakeRect(kPowerUpsCoinTextName, root, {1.0f, 1.0f}, {-170, -90}, {220, 80}), "0", 62,

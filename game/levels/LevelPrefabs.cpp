@@ -13,6 +13,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render_model/MeshRenderer.h"
+#include "engine/render_model/ModelBuilder.h"
+#include "engine/render_model/ModelLibrary.h"
 #include "game/levels/PrefabRegistry.h"
 
 namespace game::levels {
@@ -39,13 +41,25 @@ Color ColorOr(const LevelPlacement& p, const Color& fallback) {
     return p.hasColor ? p.color : fallback;
 }
 
+using engine::SurfacePattern;
+
 // Geometry boxes are placed by their centre.
 GameObject* StaticBox(const LevelPlacement& p, Transform& parent, const char* name,
-                      const Color& fallback, bool carve) {
+                      const Color& fallback, bool carve,
+                      SurfacePattern pattern = SurfacePattern::None) {
     GameObject* go = Place(NameOf(p, name), parent, p);
     auto* box = go->AddComponent<engine::BoxCollider>(Vector3::zero, p.size);
     box->carve = carve;
-    LevelPrefabs::AddBoxModel(*go, Vector3::zero, p.size, ColorOr(p, fallback));
+    LevelPrefabs::AddBoxModel(*go, Vector3::zero, p.size, ColorOr(p, fallback), pattern);
+    return go;
+}
+
+// A solid box drawn as a content model standing on the box's bottom.
+GameObject* ModelledBox(const LevelPlacement& p, Transform& parent, const char* name,
+                        const char* model, const Color& fallback) {
+    GameObject* go = Place(NameOf(p, name), parent, p);
+    go->AddComponent<engine::BoxCollider>(Vector3::zero, p.size);
+    LevelPrefabs::AddModel(*go, model, Vector3(0, -p.size.y * 0.5f, 0), p.size, ColorOr(p, fallback));
     return go;
 }
 
@@ -53,7 +67,8 @@ GameObject* BuildFloor(const LevelPlacement& p, Transform& parent) {
     // A floor's position is its walking surface; its slab (size.y thick) hangs below it.
     LevelPlacement slab = p;
     slab.position.y -= slab.size.y * 0.5f;
-    GameObject* go = StaticBox(slab, parent, "Floor", Color(0.55f, 0.45f, 0.35f), true);
+    GameObject* go =
+        StaticBox(slab, parent, "Floor", Color(0.55f, 0.45f, 0.35f), true, SurfacePattern::Wood);
     go->tag = LevelPrefabs::FloorTag;
     return go;
 }
@@ -84,7 +99,12 @@ GameObject* BuildDoor(const LevelPlacement& p, Transform& parent) {
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->SetKinematic(true);
     body->SetUseGravity(false);
-    LevelPrefabs::AddBoxModel(*go, panelCenter, p.size, ColorOr(p, Color(0.45f, 0.3f, 0.15f)));
+    LevelPrefabs::AddModel(*go, "door", Vector3(p.size.x * 0.5f, 0, 0), p.size,
+                           ColorOr(p, Color(0.45f, 0.3f, 0.15f)));
+    // The casing stays with the frame while the door swings; it overlaps the wall's ends and the
+    // door's edges, so no light shows through the joints.
+    LevelPrefabs::AddModel(*frame, "doorFrame", Vector3(p.size.x * 0.5f, 0, 0),
+                           Vector3(p.size.x, p.size.y, 0.3f), Color(0.9f, 0.88f, 0.84f));
     return go;
 }
 
@@ -99,7 +119,14 @@ GameObject* BuildLoot(const LevelPlacement& p, Transform& parent) {
     // own: the carried-item code shrinks the model and puts its scale back to 1.
     GameObject* model = GameObject::Create("Model", &go->transform());
     model->SetLayer(go->layer());
-    LevelPrefabs::AddBoxModel(*model, Vector3::zero, p.size, ColorOr(p, Color(1.0f, 0.84f, 0.0f)));
+    if (auto description = engine::ModelLibrary::Get(p.item); description && !p.item.empty()) {
+        GameObject* shape = engine::ModelBuilder::Build(
+            description, model->transform(), p.item, go->layer(),
+            engine::ModelBuilder::FitScale(*description, p.size, true));
+        shape->transform().SetLocalPosition(Vector3(0, -p.size.y * 0.5f, 0));
+    } else {
+        LevelPrefabs::AddBoxModel(*model, Vector3::zero, p.size, ColorOr(p, Color(1.0f, 0.84f, 0.0f)));
+    }
     return go;
 }
 
@@ -121,17 +148,17 @@ GameObject* BuildCabinet(const LevelPlacement& p, Transform& parent) {
     GameObject* go = Place(NameOf(p, "Cabinet"), parent, p);
     const Vector3 s = p.size;
     const float t = 0.05f;
-    const Color body = ColorOr(p, Color(0.6f, 0.4f, 0.25f));
+    const Color body = ColorOr(p, Color(0.55f, 0.36f, 0.2f));
     LevelPrefabs::Box("Back", go->transform(), Vector3(0, s.y * 0.5f, -s.z * 0.5f + t * 0.5f),
-                      Vector3(s.x, s.y, t), body);
+                      Vector3(s.x, s.y, t), body, false, SurfacePattern::Wood);
     LevelPrefabs::Box("SideLeft", go->transform(), Vector3(-s.x * 0.5f + t * 0.5f, s.y * 0.5f, 0),
-                      Vector3(t, s.y, s.z), body);
+                      Vector3(t, s.y, s.z), body, false, SurfacePattern::Wood);
     LevelPrefabs::Box("SideRight", go->transform(), Vector3(s.x * 0.5f - t * 0.5f, s.y * 0.5f, 0),
-                      Vector3(t, s.y, s.z), body);
+                      Vector3(t, s.y, s.z), body, false, SurfacePattern::Wood);
     LevelPrefabs::Box("Top", go->transform(), Vector3(0, s.y - t * 0.5f, 0), Vector3(s.x, t, s.z),
-                      body);
+                      body, false, SurfacePattern::Wood);
     LevelPrefabs::Box("Bottom", go->transform(), Vector3(0, t * 0.5f, 0), Vector3(s.x, t, s.z),
-                      body);
+                      body, false, SurfacePattern::Wood);
     const bool left = p.side == Direction::Left;
     GameObject* door = GameObject::Create("CabinetDoor", &go->transform());
     // `side` is where the door swings to: a Left door hangs on the right edge, so its fixed
@@ -140,8 +167,20 @@ GameObject* BuildCabinet(const LevelPlacement& p, Transform& parent) {
     const Vector3 panelCenter((left ? -0.5f : 0.5f) * s.x, s.y * 0.5f, t * 0.5f);
     auto* panel = door->AddComponent<engine::BoxCollider>(panelCenter, Vector3(s.x, s.y, t));
     panel->carve = false;
-    LevelPrefabs::AddBoxModel(*door, panelCenter, Vector3(s.x, s.y, t), body * 0.8f);
+    LevelPrefabs::AddModel(*door, "cabinetDoor", Vector3(panelCenter.x, 0, panelCenter.z),
+                           Vector3(s.x, s.y, t), body * 0.8f);
+    LevelPrefabs::AddModel(*go, "cabinet", Vector3::zero, s, body);
     AddContents(p, *go, Vector3(0, t, 0));
+    return go;
+}
+
+// A solid child box whose look comes from a model added after it.
+GameObject* SolidPart(const char* name, GameObject& owner, const Vector3& localPosition,
+                      const Vector3& size) {
+    GameObject* go = GameObject::Create(name, &owner.transform());
+    go->SetLayer(owner.layer());
+    go->transform().SetLocalPosition(localPosition);
+    go->AddComponent<engine::BoxCollider>(Vector3::zero, size);
     return go;
 }
 
@@ -151,12 +190,15 @@ GameObject* BuildDrawer(const LevelPlacement& p, Transform& parent) {
     const Vector3 s = p.size;
     const Color body = ColorOr(p, Color(0.5f, 0.35f, 0.2f));
     const float drawerH = s.y * 0.3f;
-    LevelPrefabs::Box("Chest", go->transform(), Vector3(0, (s.y - drawerH) * 0.5f, 0),
-                      Vector3(s.x, s.y - drawerH, s.z), body);
-    GameObject* drawer =
-        LevelPrefabs::Box("Drawer", go->transform(), Vector3(0, s.y - drawerH * 0.5f, 0),
-                          Vector3(s.x, drawerH, s.z), body * 0.85f);
+    GameObject* chest = SolidPart("Chest", *go, Vector3(0, (s.y - drawerH) * 0.5f, 0),
+                                  Vector3(s.x, s.y - drawerH, s.z));
+    LevelPrefabs::AddModel(*chest, "drawer", Vector3(0, -(s.y - drawerH) * 0.5f, 0),
+                           Vector3(s.x, s.y - drawerH, s.z), body);
+    GameObject* drawer = SolidPart("Drawer", *go, Vector3(0, s.y - drawerH * 0.5f, 0),
+                                   Vector3(s.x, drawerH, s.z));
     drawer->GetComponent<engine::BoxCollider>()->carve = false;
+    LevelPrefabs::AddModel(*drawer, "drawerFront", Vector3(0, -drawerH * 0.5f, 0),
+                           Vector3(s.x, drawerH, s.z), body * 0.85f);
     AddContents(p, *go, Vector3(0, s.y, 0));
     return go;
 }
@@ -164,7 +206,7 @@ GameObject* BuildDrawer(const LevelPlacement& p, Transform& parent) {
 GameObject* BuildOven(const LevelPlacement& p, Transform& parent) {
     LevelPlacement body = p;
     body.position.y += p.size.y * 0.5f;  // placed by its floor centre
-    return StaticBox(body, parent, "Oven", Color(0.2f, 0.2f, 0.22f), true);
+    return ModelledBox(body, parent, "Oven", "oven", Color(0.2f, 0.2f, 0.22f));
 }
 
 // The machine: a solid body placed by its floor centre, its lever and display, and a
@@ -174,11 +216,12 @@ GameObject* BuildDepositMachine(const LevelPlacement& p, Transform& parent) {
     GameObject* go = Place("DepositMachine", parent, p);
     const Vector3 s = p.size;
     go->AddComponent<engine::BoxCollider>(Vector3(0, s.y * 0.5f, 0), s);
-    LevelPrefabs::AddBoxModel(*go, Vector3(0, s.y * 0.5f, 0), s,
-                              ColorOr(p, Color(0.1f, 0.5f, 0.6f)));
+    LevelPrefabs::AddModel(*go, "depositMachine", Vector3::zero, s,
+                           ColorOr(p, Color(0.1f, 0.5f, 0.6f)));
     GameObject* lever = GameObject::Create("Lever", &go->transform());
     lever->transform().SetLocalPosition(Vector3(s.x * 0.5f + 0.1f, 1.711f, 0));
-    LevelPrefabs::AddBoxModel(*lever, Vector3::zero, Vector3(0.08f, 0.5f, 0.08f), Color::red);
+    LevelPrefabs::AddModel(*lever, "lever", Vector3(0, -0.25f, 0), Vector3(0.14f, 0.55f, 0.14f),
+                           Color::red);
     GameObject* display = LevelPrefabs::Marker(
         "Display", go->transform(), Vector3(0, s.y * 0.75f, s.z * 0.5f + 0.01f),
         Vector3(s.x * 0.6f, s.y * 0.2f, 0.02f), Color::black);
@@ -194,7 +237,7 @@ GameObject* BuildDepositMachine(const LevelPlacement& p, Transform& parent) {
 // trigger (a box reaching ahead) and the hearing trigger (a sphere) as children, each on its
 // sense's layer (see ai::ApplySenseLayerTable).
 GameObject* BuildEnemy(const LevelPlacement& p, Transform& parent, const char* name,
-                       const Color& color) {
+                       const char* modelName, const Color& color) {
     GameObject* go = Place(NameOf(p, name), parent, p);
     go->tag = LevelPrefabs::EnemyTag;
     go->SetLayer(engine::Layers::Enemy);
@@ -206,11 +249,15 @@ GameObject* BuildEnemy(const LevelPlacement& p, Transform& parent, const char* n
     // About a person's: a shot's recoil or a hit's knock-back moves it half a metre.
     body->SetMass(100.0f);
     go->AddComponent<engine::NavMeshAgent>();
-    GameObject* model = GameObject::Create("Model", &go->transform());
-    model->SetLayer(engine::Layers::Enemy);
-    model->transform().SetLocalPosition(Vector3(0, 0.9f, 0));
-    model->transform().SetLocalScale(Vector3(0.7f, 0.9f, 0.7f));
-    model->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule, ColorOr(p, color));
+    if (auto description = engine::ModelLibrary::Get(modelName)) {
+        engine::ModelBuilder::Build(description, go->transform(), "Model", engine::Layers::Enemy);
+    } else {
+        GameObject* model = GameObject::Create("Model", &go->transform());
+        model->SetLayer(engine::Layers::Enemy);
+        model->transform().SetLocalPosition(Vector3(0, 0.9f, 0));
+        model->transform().SetLocalScale(Vector3(0.7f, 0.9f, 0.7f));
+        model->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule, ColorOr(p, color));
+    }
 
     GameObject* detection = GameObject::Create("Detection", &go->transform());
     detection->SetLayer(engine::Layers::EnemySight);
@@ -240,7 +287,7 @@ GameObject* BuildMapMarker(const LevelPlacement& p, Transform& parent) {
 
 GameObject* LevelPrefabs::Box(const std::string& name, Transform& parent,
                               const Vector3& localPosition, const Vector3& size, const Color& color,
-                              bool trigger) {
+                              bool trigger, SurfacePattern pattern) {
     GameObject* go = GameObject::Create(name, &parent);
     go->transform().SetLocalPosition(localPosition);
     auto* box = go->AddComponent<engine::BoxCollider>(Vector3::zero, size);
@@ -249,7 +296,7 @@ GameObject* LevelPrefabs::Box(const std::string& name, Transform& parent,
         box->carve = false;
         go->SetLayer(engine::Layers::Triggers);
     } else {
-        AddBoxModel(*go, Vector3::zero, size, color);
+        AddBoxModel(*go, Vector3::zero, size, color, pattern);
     }
     return go;
 }
@@ -283,14 +330,30 @@ GameObject* LevelPrefabs::Cross(const std::string& name, Transform& parent,
     return go;
 }
 
+GameObject* LevelPrefabs::AddModel(GameObject& object, const std::string& model,
+                                   const Vector3& base, const Vector3& size, const Color& fallback,
+                                   bool uniform) {
+    const auto description = engine::ModelLibrary::Get(model);
+    if (!description) {
+        AddBoxModel(object, base + Vector3(0, size.y * 0.5f, 0), size, fallback);
+        return &object.transform().GetChild(object.transform().childCount() - 1)->gameObject();
+    }
+    GameObject* root = engine::ModelBuilder::Build(
+        description, object.transform(), "Model", object.layer(),
+        engine::ModelBuilder::FitScale(*description, size, uniform));
+    root->transform().SetLocalPosition(base);
+    return root;
+}
+
 void LevelPrefabs::AddBoxModel(GameObject& object, const Vector3& center, const Vector3& size,
-                               const Color& color) {
+                               const Color& color, SurfacePattern pattern) {
     // A child carries the scaled cube so the object's own scale (and its colliders) stay 1.
     GameObject* model = GameObject::Create("Model", &object.transform());
     model->SetLayer(object.layer());
     model->transform().SetLocalPosition(center);
     model->transform().SetLocalScale(size);
-    model->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cube, color);
+    model->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cube, color)->material.pattern =
+        pattern;
 }
 
 void LevelPrefabs::SetLayerRecursively(GameObject& object, int layer) {
@@ -304,15 +367,16 @@ void LevelPrefabs::RegisterAll() {
     using C = PrefabCategory;
     PrefabRegistry::Register("floor", C::Geometry, &BuildFloor);
     PrefabRegistry::Register("wall", C::Geometry, [](const LevelPlacement& p, Transform& parent) {
-        return StaticBox(p, parent, "Wall", Color(0.9f, 0.88f, 0.82f), true);
+        return StaticBox(p, parent, "Wall", Color(0.85f, 0.79f, 0.66f), true,
+                         SurfacePattern::Wallpaper);
     });
     PrefabRegistry::Register(
         "ceiling", C::Geometry, [](const LevelPlacement& p, Transform& parent) {
             // Nothing walks on a ceiling: kept out of the bake so its top is no navmesh island.
-            return StaticBox(p, parent, "Ceiling", Color(0.95f, 0.95f, 0.95f), false);
+            return StaticBox(p, parent, "Ceiling", Color(0.93f, 0.92f, 0.9f), false);
         });
     PrefabRegistry::Register("box", C::Geometry, [](const LevelPlacement& p, Transform& parent) {
-        return StaticBox(p, parent, "Prop", Color(0.6f, 0.6f, 0.6f), true);
+        return ModelledBox(p, parent, "Prop", "table", Color(0.6f, 0.6f, 0.6f));
     });
     PrefabRegistry::Register("mesh", C::Geometry, &BuildMesh);
     PrefabRegistry::Register("door", C::Door, &BuildDoor);
@@ -322,13 +386,13 @@ void LevelPrefabs::RegisterAll() {
     PrefabRegistry::Register("loot", C::Loot, &BuildLoot);
     PrefabRegistry::Register("depositMachine", C::DepositMachine, &BuildDepositMachine);
     PrefabRegistry::Register("butler", C::Enemy, [](const LevelPlacement& p, Transform& parent) {
-        return BuildEnemy(p, parent, "Butler", Color(0.1f, 0.1f, 0.1f));
+        return BuildEnemy(p, parent, "Butler", "butler", Color(0.1f, 0.1f, 0.1f));
     });
     PrefabRegistry::Register("scout", C::Enemy, [](const LevelPlacement& p, Transform& parent) {
-        return BuildEnemy(p, parent, "Scout", Color(0.2f, 0.6f, 0.2f));
+        return BuildEnemy(p, parent, "Scout", "scout", Color(0.2f, 0.6f, 0.2f));
     });
     PrefabRegistry::Register("swarmer", C::Enemy, [](const LevelPlacement& p, Transform& parent) {
-        return BuildEnemy(p, parent, "Swarmer", Color(0.5f, 0.2f, 0.6f));
+        return BuildEnemy(p, parent, "Swarmer", "swarmer", Color(0.5f, 0.2f, 0.6f));
     });
     PrefabRegistry::Register("mapMarker", C::MapMarker, &BuildMapMarker);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render_model/Material.h"
 
 namespace engine {
 class GameObject;
@@ -33,7 +34,8 @@ public:
     static engine::GameObject* Box(const std::string& name, engine::Transform& parent,
                                    const engine::Vector3& localPosition,
                                    const engine::Vector3& size, const engine::Color& color,
-                                   bool trigger = false);
+                                   bool trigger = false,
+                                   engine::SurfacePattern pattern = engine::SurfacePattern::None);
     /// A box trigger volume placed at a world position (on the Triggers layer).
     static engine::GameObject* TriggerVolume(const std::string& name, engine::Transform& parent,
                                              const engine::Vector3& worldPosition,
@@ -49,7 +51,15 @@ public:
     static void SetLayerRecursively(engine::GameObject& object, int layer);
     /// Gives `object` a drawable box of `size` in `color` (centred on `center`).
     static void AddBoxModel(engine::GameObject& object, const engine::Vector3& center,
-                            const engine::Vector3& size, const engine::Color& color);
+                            const engine::Vector3& size, const engine::Color& color,
+                            engine::SurfacePattern pattern = engine::SurfacePattern::None);
+    /// Gives `object` the content model `model` (content/models/) as a child named "Model",
+    /// standing on `base` and fitted to `size` (each axis apart, or `uniform`ly so its shape
+    /// holds). Without that model file it gets a box of `size` in `fallback`, so a level always
+    /// shows. Returns the model's root.
+    static engine::GameObject* AddModel(engine::GameObject& object, const std::string& model,
+                                        const engine::Vector3& base, const engine::Vector3& size,
+                                        const engine::Color& fallback, bool uniform = false);
 };
 
 }  // namespace game::levels

@@ -70,4 +70,11 @@ void PreferenceHandler::SetNoAds(int value) {
     PlayerPrefs::SetInt(NoAdsKey, value);
 }
 
+bool PreferenceHandler::ShowAwarenessIcons() {
+    return IntToBool(PlayerPrefs::GetInt(AwarenessIconsKey, 1));
+}
+void PreferenceHandler::SetShowAwarenessIcons(bool value) {
+    PlayerPrefs::SetInt(AwarenessIconsKey, BoolToInt(value));
+}
+
 }  // namespace game

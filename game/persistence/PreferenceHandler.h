@@ -22,6 +22,8 @@ public:
     static constexpr std::string_view TotalBagCapacity = "BagCapacity";
     static constexpr std::string_view FirstTimeAppOpenKey = "FirstTimeAppOpen";
     static constexpr std::string_view NoAdsKey = "NoAds";
+    /// 1 (the default) shows the "?" and "!" over enemies' heads, 0 hides them.
+    static constexpr std::string_view AwarenessIconsKey = "AwarenessIcons";
 
     /// "LevelNo", default 0.
     static int LevelNumber();
@@ -57,6 +59,9 @@ public:
     /// "NoAds", default 0.
     static int NoAds();
     static void SetNoAds(int value);
+
+    static bool ShowAwarenessIcons();
+    static void SetShowAwarenessIcons(bool value);
 
     /// Not persisted: false at every application start.
     static inline bool IsShootPowerUps = false;

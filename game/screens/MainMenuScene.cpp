@@ -4,6 +4,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/SceneManager.h"
+#include "game/art/Icons.h"
 #include "game/economy/EconomySetup.h"
 #include "game/screens/LoadingCanvas.h"
 #include "game/screens/MainMenu.h"
@@ -28,8 +29,15 @@ void MainMenuScene::Build(engine::Scene& /*scene*/) {
     AddText(*MakeRect("Title", root, {0.5f, 1.0f}, {0, -220}, {1400, 200}), "MAGPIE", 140);
     engine::Text* version = AddText(*MakeRect("VersionText", root, {0, 0}, {160, 50}, {280, 60}),
                                     "", 32, engine::TextAnchor::MiddleLeft);
-    engine::Text* coins = AddText(*MakeRect("CoinText", root, {1, 1}, {-180, -70}, {300, 80}), "",
-                                  56, engine::TextAnchor::MiddleRight);
+    // The coin balance: a dark pill with the coin before the number.
+    AddImage(*MakeRect("CoinPanel", root, {1, 1}, {-200, -70}, {380, 100}),
+             {0.0f, 0.0f, 0.0f, 0.45f})->raycastTarget = false;
+    engine::Image* coinIcon =
+        AddImage(*MakeRect("CoinIcon", root, {1, 1}, {-340, -70}, {76, 76}), {1.0f, 0.8f, 0.2f, 1.0f});
+    coinIcon->sprite = art::GetIcon(art::Icon::Coin);
+    coinIcon->raycastTarget = false;
+    engine::Text* coins = AddText(*MakeRect("CoinText", root, {1, 1}, {-150, -70}, {260, 80}), "",
+                                  56, engine::TextAnchor::MiddleLeft);
     engine::Button* play = MakeButton("PlayButton", root, {0.5f, 0.5f}, {0, -60}, {520, 160},
                                       "PLAY", {0.2f, 0.65f, 0.3f, 1.0f});
     engine::Button* settings = MakeButton("SettingButton", root, {1, 0}, {-140, 110}, {200, 120},

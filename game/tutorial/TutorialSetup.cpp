@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Joystick.h"
 #include "game/hud/EnergyButtonHandler.h"
-#include "game/hud/HudIcons.h"
+#include "game/art/Icons.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/player/LookArea.h"
 #include "game/player/MovementController.h"
@@ -78,10 +78,10 @@ GameObject* MakeHand(const char* name, engine::Transform& panel, engine::RectTra
     RectTransform* rt = MakeRect(name, panel, Vector2::zero, {0.5f, 0.5f}, Vector2::zero,
                                  {150.0f, 150.0f});
     engine::Image* ring = AddImage(*rt, {1.0f, 0.85f, 0.2f, 0.9f}, false);
-    ring->sprite = hud::GetHudIcon(hud::HudIcon::Ring);
+    ring->sprite = art::GetIcon(art::Icon::Ring);
     RectTransform* icon = MakeRect("Icon", *rt, {0.5f, 0.5f}, {0.5f, 0.5f}, Vector2::zero,
                                    {96.0f, 96.0f});
-    AddImage(*icon, {1.0f, 0.9f, 0.4f, 0.95f}, false)->sprite = hud::GetHudIcon(hud::HudIcon::Hand);
+    AddImage(*icon, {1.0f, 0.9f, 0.4f, 0.95f}, false)->sprite = art::GetIcon(art::Icon::Hand);
     auto* pointer = rt->gameObject().AddComponent<TutorialPointer>();
     pointer->target = target;
     pointer->gesture = gesture;

@@ -122,15 +122,17 @@ TEST(ContentTools, CheckContentIsCleanOnShippedDataAndNamesPlantedFaults) {
     const RunResult clean = RunMagpie({"check-content"});
     EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
     EXPECT_EQ(clean.err, "");
-    int items = 0, levels = 0, sounds = 0;
-    ASSERT_EQ(std::sscanf(clean.out.c_str(), "content ok: %d items, %d levels, %d sounds checked\n",
-                          &items, &levels, &sounds),
-              3)
+    int items = 0, levels = 0, sounds = 0, models = 0;
+    ASSERT_EQ(std::sscanf(clean.out.c_str(),
+                          "content ok: %d items, %d levels, %d sounds, %d models checked\n", &items,
+                          &levels, &sounds, &models),
+              4)
         << clean.out;
     EXPECT_EQ(clean.out.find('\n'), clean.out.size() - 1) << clean.out;
     EXPECT_GT(items, 0);
     EXPECT_EQ(levels, 6);
     EXPECT_GT(sounds, 0);
+    EXPECT_GT(models, 20);
 
     TempDir copy;
     std::filesystem::copy(std::filesystem::path(MAGPIE_SOURCE_DIR) / "content", copy.path(),
@@ -142,9 +144,22 @@ TEST(ContentTools, CheckContentIsCleanOnShippedDataAndNamesPlantedFaults) {
     text.replace(text.find("[END]"), 5, "");
     std::ofstream(catalogue, std::ios::trunc) << text;
     { std::ofstream(copy.path() / "levels/level4.json", std::ios::trunc) << "{ not json"; }
+    const auto vase = copy.path() / "models/Vase.json";
+    {
+        std::ofstream(vase, std::ios::trunc)
+            << R"({"parts": [{"name": "Belly", "shape": "sphere", "material": "porcelian"}]})";
+    }
 
     const RunResult broken = RunMagpie({"check-content", copy.str()});
     EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.out.find(vase.string() +
+                              ": /parts/0/material: no material named \"porcelian\""),
+              std::string::npos)
+        << broken.out;
+    // The one file alone says the same.
+    const RunResult single = RunMagpie({"check-content", vase.string()});
+    EXPECT_EQ(single.exitCode, 1);
+    EXPECT_NE(single.out.find("no material named \"porcelian\""), std::string::npos) << single.out;
     EXPECT_NE(broken.out.find(catalogue.string() + ": "), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find((copy.path() / "levels/level4.json").string() + ": "), std::string::npos)
         << broken.out;

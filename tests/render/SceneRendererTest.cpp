@@ -61,6 +61,7 @@ TEST_F(SceneRendererTest, FacesTowardsTheLightAreBrighterThanTheAmbientOnlyFaces
     list.lightDirection = {0, 0, 1};
     list.lightColor = Color(0.5f, 0.5f, 0.5f, 1.0f);
     list.ambient = Color(0.25f, 0.25f, 0.25f, 1.0f);
+    list.groundHeight = -100.0f;  // far below: no contact shading on the box
     AddBox({0, 0, 3}, Color::white, /*lit=*/true);
     const CapturedImage lit = DrawWith(SceneCollector::ViewOf(*camera));
     EXPECT_TRUE(NearColor(lit.At(kRenderWidth / 2, kRenderHeight / 2), {191, 191, 191, 255}));

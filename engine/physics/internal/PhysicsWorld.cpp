@@ -125,11 +125,11 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>(poolSizes);
     dispatcher_ = std::make_unique<ReservedDispatcher>(
         config_.get(), poolSizes.m_defaultMaxPersistentManifoldPoolSize);
-    sphereCapsule_ = std::make_unique<SphereCapsuleAlgorithm::CreateFunc>();
-    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
-                                             sphereCapsule_.get());
-    dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
-                                             sphereCapsule_.get());
+    sphereContact_ = std::make_unique<SphereContactAlgorithm::CreateFunc>();
+    for (const int other : {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+        dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other, sphereContact_.get());
+        dispatcher_->registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE, sphereContact_.get());
+    }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),

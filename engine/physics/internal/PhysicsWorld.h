@@ -11,7 +11,7 @@
 #include "engine/physics/internal/CollisionFilter.h"
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/ShapeBuilder.h"
-#include "engine/physics/internal/SphereCapsuleAlgorithm.h"
+#include "engine/physics/internal/SphereContactAlgorithm.h"
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -159,7 +159,7 @@ private:
     void KeepSleepersInDynamicSet();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<SphereCapsuleAlgorithm::CreateFunc> sphereCapsule_;  // outlives the dispatcher
+    std::unique_ptr<SphereContactAlgorithm::CreateFunc> sphereContact_;  // outlives the dispatcher
     std::unique_ptr<btCollisionDispatcher> dispatcher_;  // a ReservedDispatcher
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

@@ -6,6 +6,8 @@
 #include "engine/math/Color.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render_model/MeshRenderer.h"
+#include "engine/render_model/ModelBuilder.h"
+#include "engine/render_model/ModelLibrary.h"
 #include "game/ai/respawn/EnemyRespawner.h"
 #include "game/ai/respawn/GhostEnabler.h"
 #include "game/ai/respawn/GhostTeacher.h"
@@ -42,8 +44,12 @@ void AddGhost(engine::Transform& content) {
     }
     engine::GameObject* ghost = engine::GameObject::Create("TeacherGhost", &content);
     ghost->SetActive(false);
-    ghost->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule,
-                                              engine::Color(0.85f, 0.9f, 1.0f, 0.5f));
+    if (auto model = engine::ModelLibrary::Get("ghost")) {
+        engine::ModelBuilder::Build(model, ghost->transform(), "Model", ghost->layer());
+    } else {
+        ghost->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule,
+                                                  engine::Color(0.85f, 0.9f, 1.0f, 0.5f));
+    }
     ghost->AddComponent<TeacherGhostHandling>()->points = Children(*group);
     // Before the laugh: it hooks itself onto this animator's "TeacherLaugh" event.
     ghost->AddComponent<engine::Animator>(engine::AnimatorController::Load(kGhostController));

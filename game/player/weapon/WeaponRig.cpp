@@ -4,6 +4,8 @@
 #include "engine/math/Color.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render_model/MeshRenderer.h"
+#include "engine/render_model/ModelBuilder.h"
+#include "engine/render_model/ModelLibrary.h"
 #include "engine/render_model/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -40,9 +42,14 @@ engine::ParticleSystem* MuzzleFlash(engine::Transform& muzzle) {
 Weapon* AttachWeapon(GameObject& player, engine::Transform& camera) {
     GameObject* gun = GameObject::Create(kGunName, &camera);
     gun->transform().SetLocalPosition(Vector3(0.28f, -0.26f, 0.55f));
-    GameObject* model = GameObject::Create("Model", &gun->transform());
-    model->transform().SetLocalScale(Vector3(0.07f, 0.1f, 0.32f));
-    model->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cube, Color(0.18f, 0.18f, 0.2f));
+    if (auto description = engine::ModelLibrary::Get("gun")) {
+        GameObject* model = engine::ModelBuilder::Build(description, gun->transform(), "Model", gun->layer());
+        model->transform().SetLocalPosition(Vector3(0.0f, -0.1f, 0.0f));
+    } else {
+        GameObject* model = GameObject::Create("Model", &gun->transform());
+        model->transform().SetLocalScale(Vector3(0.07f, 0.1f, 0.32f));
+        model->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cube, Color(0.18f, 0.18f, 0.2f));
+    }
     GameObject* muzzle = GameObject::Create(kMuzzleName, &gun->transform());
     muzzle->transform().SetLocalPosition(Vector3(0.0f, 0.02f, 0.2f));
 

@@ -2,6 +2,7 @@
 // leaving, disabling, deactivating and destroying either side.
 #include "engine/objects/Object.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -207,36 +208,49 @@ TEST_F(TriggerTest, IgnoreCollisionAndLayerTableSilencePairs) {
     EXPECT_THAT(zoneLog->lines, ElementsAre("TriggerEnter:mover", "TriggerExit:mover"));
 }
 
-// A sphere and a capsule (a hearing volume over an enemy's body) overlap exactly when the
-// sphere's centre is nearer the capsule's axis segment than the two radii, either side being
-// the trigger: by the side, past the end caps, and on the axis itself.
-TEST(SphereCapsuleTrigger, OverlapIsTheDistanceFromTheCentreToTheAxisAgainstTheRadii) {
+// A sphere (a hearing volume) overlaps a capsule or a box (the bodies, loot and doors around it)
+// exactly when its centre is nearer the capsule's axis, or the box, than its radius (and the
+// capsule's), either side being the trigger: by the side, past the ends and corners, inside.
+TEST(SphereTrigger, OverlapsCapsulesAndBoxesWhenItsCentreIsWithinReach) {
     struct Case {
         const char* name;
-        Vector3 sphereAt;  // the capsule stands at the origin: radius 0.5, axis y from -0.5 to 0.5
+        bool box;          // else the capsule: radius 0.5, axis y from -0.5 to 0.5
+        Vector3 sphereAt;  // the box: 3 × 2 × 1 turned 90° about y (1 × 2 × 3), at the origin
         bool enters;
     };
     const Case cases[] = {
-        {"SideJustTouching", {0.99f, 0.2f, 0}, true},
-        {"SideJustApart", {1.01f, 0.2f, 0}, false},
-        {"PastTheTopCap", {0, 1.51f, 0}, false},
-        {"IntoTheTopCap", {0, 1.49f, 0}, true},
-        {"DiagonalPastTheCap", {0.75f, 1.25f, 0}, false},  // 1.06 from the segment's end
-        {"CentreOnTheAxis", {0, 0.1f, 0}, true},
+        {"CapsuleSideTouching", false, {0.99f, 0.2f, 0}, true},
+        {"CapsuleSideApart", false, {1.01f, 0.2f, 0}, false},
+        {"CapsulePastTheCap", false, {0, 1.51f, 0}, false},
+        {"CapsuleIntoTheCap", false, {0, 1.49f, 0}, true},
+        {"CapsuleDiagonalPastTheCap", false, {0.75f, 1.25f, 0}, false},  // 1.06 from the end
+        {"CapsuleCentreOnTheAxis", false, {0, 0.1f, 0}, true},
+        {"BoxFaceTouching", true, {0.99f, 0.3f, 0}, true},
+        {"BoxFaceApart", true, {1.01f, 0.3f, 0}, false},
+        {"BoxPastTheCorner", true, {0.9f, 1.4f, 1.9f}, false},  // 0.69 from the corner
+        {"BoxNearTheCorner", true, {0.7f, 1.2f, 1.7f}, true},   // 0.35 from the corner
+        {"BoxCentreInside", true, {0.1f, 0.5f, -0.2f}, true},
     };
     for (bool sphereIsTrigger : {true, false}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (sphereIsTrigger ? " (sphere trigger)" : " (capsule trigger)"));
+            SCOPED_TRACE(std::string(c.name) +
+                         (sphereIsTrigger ? " (sphere trigger)" : " (other trigger)"));
             test::TestWorld world;
-            GameObject* capsule = world.Create("capsule");
-            capsule->AddComponent<CapsuleCollider>(Vector3::zero, 0.5f, 2.0f)->isTrigger =
-                !sphereIsTrigger;
+            GameObject* other = world.Create("other");
+            other->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+            Collider* shape = nullptr;
+            if (c.box) {
+                shape = other->AddComponent<BoxCollider>(Vector3::zero, Vector3(3, 2, 1));
+            } else {
+                shape = other->AddComponent<CapsuleCollider>(Vector3::zero, 0.5f, 2.0f);
+            }
+            shape->isTrigger = !sphereIsTrigger;
             GameObject* sphere = world.Create("sphere");
             sphere->transform().SetPosition(c.sphereAt + Vector3(10, 0, 0));
             sphere->AddComponent<SphereCollider>(Vector3::zero, 0.5f)->isTrigger = sphereIsTrigger;
             auto* rb = sphere->AddComponent<Rigidbody>();
             rb->SetKinematic(true);
-            auto* log = capsule->AddComponent<MessageLog>();
+            auto* log = other->AddComponent<MessageLog>();
             world.Step(2);
             sphere->transform().SetPosition(c.sphereAt);
             world.Step(2);

@@ -1,16 +1,18 @@
 // Shapes are signed distances in a unit square (y up); a pixel's coverage comes from its
 // distance to the edge, which gives smooth edges at any icon size without supersampling.
-#include "game/hud/HudIcons.h"
+#include "game/art/Icons.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector2.h"
 
-namespace game::hud {
+namespace game::art {
 
 namespace {
 
@@ -91,27 +93,46 @@ float Distance(Vector2 p, const Shape& s) {
     return 1.0f;
 }
 
-std::vector<Shape> ShapesOf(HudIcon icon) {
+// Five points round a pentagon: a triangle per point and three for the middle.
+std::vector<Shape> StarShapes() {
+    constexpr float kStep = 1.2566371f;  // 72 degrees
+    constexpr float kUp = 1.5707963f;
+    const Vector2 c{0.5f, 0.48f};
+    auto at = [&](float angle, float r) { return Vector2{c.x + r * std::cos(angle), c.y + r * std::sin(angle)}; };
+    std::vector<Shape> s;
+    for (int i = 0; i < 5; ++i) {
+        const float a = kUp + kStep * static_cast<float>(i);
+        s.push_back(Triangle(at(a, 0.46f), at(a - kStep * 0.5f, 0.19f), at(a + kStep * 0.5f, 0.19f)));
+    }
+    const float inner = kUp + kStep * 0.5f;
+    for (int i = 1; i < 4; ++i) {
+        s.push_back(Triangle(at(inner, 0.19f), at(inner + kStep * static_cast<float>(i), 0.19f),
+                             at(inner + kStep * static_cast<float>(i + 1), 0.19f)));
+    }
+    return s;
+}
+
+std::vector<Shape> ShapesOf(Icon icon) {
     switch (icon) {
-        case HudIcon::Disc:
+        case Icon::Disc:
             return {Circle({0.5f, 0.5f}, 0.48f)};
-        case HudIcon::Ring:
+        case Icon::Ring:
             return {Ring({0.5f, 0.5f}, 0.43f, 0.1f)};
-        case HudIcon::Jump:
+        case Icon::Jump:
             return {Stroke({0.5f, 0.3f}, {0.5f, 0.66f}, 0.13f),
                     Triangle({0.26f, 0.6f}, {0.74f, 0.6f}, {0.5f, 0.88f}),
                     Stroke({0.24f, 0.16f}, {0.76f, 0.16f}, 0.09f)};
-        case HudIcon::Sprint:
+        case Icon::Sprint:
             return {Stroke({0.2f, 0.76f}, {0.44f, 0.5f}, 0.12f),
                     Stroke({0.44f, 0.5f}, {0.2f, 0.24f}, 0.12f),
                     Stroke({0.5f, 0.76f}, {0.74f, 0.5f}, 0.12f),
                     Stroke({0.74f, 0.5f}, {0.5f, 0.24f}, 0.12f)};
-        case HudIcon::Crouch:
+        case Icon::Crouch:
             // A head sinking over a chevron onto the floor.
             return {Circle({0.5f, 0.84f}, 0.1f), Stroke({0.26f, 0.6f}, {0.5f, 0.38f}, 0.11f),
                     Stroke({0.5f, 0.38f}, {0.74f, 0.6f}, 0.11f),
                     Stroke({0.2f, 0.16f}, {0.8f, 0.16f}, 0.09f)};
-        case HudIcon::Interact:
+        case Icon::Interact:
             // A finger tapping: fist, raised index finger, the tap's ring at its tip.
             return {Box({0.54f, 0.26f}, {0.2f, 0.16f}, 0.07f),
                     Stroke({0.42f, 0.36f}, {0.42f, 0.7f}, 0.11f),
@@ -119,53 +140,135 @@ std::vector<Shape> ShapesOf(HudIcon icon) {
                     Cut(Box({0.42f, 0.54f}, {0.2f, 0.14f}, 0.0f)),
                     Stroke({0.42f, 0.36f}, {0.42f, 0.7f}, 0.11f),
                     Box({0.54f, 0.26f}, {0.2f, 0.16f}, 0.07f)};
-        case HudIcon::Hand:
+        case Icon::Hand:
             return {Box({0.52f, 0.36f}, {0.21f, 0.18f}, 0.08f),
                     Stroke({0.36f, 0.48f}, {0.36f, 0.78f}, 0.1f),
                     Stroke({0.48f, 0.5f}, {0.48f, 0.86f}, 0.1f),
                     Stroke({0.6f, 0.5f}, {0.6f, 0.83f}, 0.1f),
                     Stroke({0.71f, 0.46f}, {0.71f, 0.72f}, 0.1f),
                     Stroke({0.33f, 0.32f}, {0.17f, 0.54f}, 0.1f)};
-        case HudIcon::Beam:
+        case Icon::Beam:
             return {Triangle({0.6f, 0.94f}, {0.24f, 0.44f}, {0.54f, 0.46f}),
                     Triangle({0.46f, 0.54f}, {0.76f, 0.56f}, {0.4f, 0.06f}),
                     Box({0.5f, 0.5f}, {0.12f, 0.06f}, 0.0f)};
-        case HudIcon::Fire:
+        case Icon::Fire:
             return {Ring({0.5f, 0.5f}, 0.3f, 0.08f), Circle({0.5f, 0.5f}, 0.08f),
                     Stroke({0.5f, 0.04f}, {0.5f, 0.3f}, 0.08f),
                     Stroke({0.5f, 0.7f}, {0.5f, 0.96f}, 0.08f),
                     Stroke({0.04f, 0.5f}, {0.3f, 0.5f}, 0.08f),
                     Stroke({0.7f, 0.5f}, {0.96f, 0.5f}, 0.08f)};
-        case HudIcon::BagClosed:
+        case Icon::BagClosed:
             return {Ring({0.5f, 0.68f}, 0.15f, 0.08f), Box({0.5f, 0.38f}, {0.32f, 0.28f}, 0.1f),
                     Cut(Stroke({0.26f, 0.5f}, {0.74f, 0.5f}, 0.05f)),
                     Cut(Box({0.5f, 0.42f}, {0.06f, 0.07f}, 0.02f))};
-        case HudIcon::BagOpen:
+        case Icon::BagOpen:
             return {Ring({0.5f, 0.62f}, 0.2f, 0.08f), Box({0.5f, 0.34f}, {0.36f, 0.26f}, 0.08f),
                     Cut(Box({0.5f, 0.58f}, {0.28f, 0.06f}, 0.03f)), Circle({0.4f, 0.8f}, 0.1f),
                     Circle({0.62f, 0.86f}, 0.08f)};
-        case HudIcon::Deposit:
+        case Icon::Deposit:
             return {Stroke({0.5f, 0.92f}, {0.5f, 0.52f}, 0.13f),
                     Triangle({0.26f, 0.58f}, {0.74f, 0.58f}, {0.5f, 0.3f}),
                     Stroke({0.14f, 0.34f}, {0.14f, 0.12f}, 0.09f),
                     Stroke({0.14f, 0.12f}, {0.86f, 0.12f}, 0.09f),
                     Stroke({0.86f, 0.12f}, {0.86f, 0.34f}, 0.09f)};
-        case HudIcon::Pause:
+        case Icon::Pause:
             return {Box({0.35f, 0.5f}, {0.09f, 0.3f}, 0.03f), Box({0.65f, 0.5f}, {0.09f, 0.3f}, 0.03f)};
-        case HudIcon::Look:
+        case Icon::Look:
             return {Lens({0.5f, 0.9f}, {0.5f, 0.1f}, 0.58f), Cut(Circle({0.5f, 0.5f}, 0.17f)),
                     Circle({0.5f, 0.5f}, 0.1f)};
-        case HudIcon::Player:
+        case Icon::Player:
             return {Triangle({0.5f, 0.95f}, {0.18f, 0.08f}, {0.82f, 0.08f}),
                     Cut(Triangle({0.5f, 0.36f}, {0.2f, -0.02f}, {0.8f, -0.02f}))};
+        case Icon::Coin: {
+            // A disc with its rim and a blocky dollar sign cut out.
+            std::vector<Shape> s{Circle({0.5f, 0.5f}, 0.44f), Cut(Ring({0.5f, 0.5f}, 0.35f, 0.04f))};
+            const float w = 0.07f;
+            for (const auto& [a, b] : {std::pair<Vector2, Vector2>{{0.39f, 0.62f}, {0.61f, 0.62f}},
+                                       {{0.39f, 0.5f}, {0.61f, 0.5f}},
+                                       {{0.39f, 0.38f}, {0.61f, 0.38f}},
+                                       {{0.39f, 0.62f}, {0.39f, 0.5f}},
+                                       {{0.61f, 0.5f}, {0.61f, 0.38f}},
+                                       {{0.5f, 0.28f}, {0.5f, 0.72f}}}) {
+                s.push_back(Cut(Stroke(a, b, w)));
+            }
+            return s;
+        }
+        case Icon::Cash:
+            // A banknote: its medallion and two corner marks cut out.
+            return {Box({0.5f, 0.5f}, {0.43f, 0.27f}, 0.04f), Cut(Circle({0.5f, 0.5f}, 0.15f)),
+                    Circle({0.5f, 0.5f}, 0.08f), Cut(Circle({0.17f, 0.31f}, 0.045f)),
+                    Cut(Circle({0.83f, 0.69f}, 0.045f))};
+        case Icon::Question:
+            return {Ring({0.5f, 0.66f}, 0.2f, 0.13f), Cut(Box({0.25f, 0.5f}, {0.25f, 0.16f}, 0.0f)),
+                    Stroke({0.5f, 0.47f}, {0.5f, 0.34f}, 0.13f), Circle({0.5f, 0.14f}, 0.085f)};
+        case Icon::Exclamation:
+            return {Stroke({0.5f, 0.84f}, {0.5f, 0.38f}, 0.17f), Circle({0.5f, 0.14f}, 0.095f)};
+        case Icon::Star:
+            return StarShapes();
+        case Icon::Heart:
+            return {Circle({0.34f, 0.62f}, 0.19f), Circle({0.66f, 0.62f}, 0.19f),
+                    Triangle({0.17f, 0.56f}, {0.83f, 0.56f}, {0.5f, 0.12f})};
+        case Icon::Ear:
+            return {Ring({0.5f, 0.6f}, 0.26f, 0.11f), Cut(Box({0.25f, 0.34f}, {0.25f, 0.26f}, 0.0f)),
+                    Stroke({0.75f, 0.56f}, {0.52f, 0.14f}, 0.11f), Ring({0.5f, 0.6f}, 0.09f, 0.07f),
+                    Cut(Box({0.38f, 0.52f}, {0.1f, 0.08f}, 0.0f))};
+        case Icon::Bullets: {
+            std::vector<Shape> s;
+            for (const float x : {0.26f, 0.5f, 0.74f}) {
+                s.push_back(Stroke({x, 0.2f}, {x, 0.68f}, 0.16f));
+                s.push_back(Box({x, 0.22f}, {0.08f, 0.08f}, 0.01f));
+                s.push_back(Cut(Stroke({x - 0.1f, 0.44f}, {x + 0.1f, 0.44f}, 0.025f)));
+            }
+            return s;
+        }
+        case Icon::Play:
+            return {Triangle({0.3f, 0.18f}, {0.3f, 0.82f}, {0.82f, 0.5f})};
+        case Icon::Retry:
+            return {Ring({0.5f, 0.48f}, 0.3f, 0.11f), Cut(Box({0.75f, 0.75f}, {0.25f, 0.27f}, 0.0f)),
+                    Triangle({0.5f, 0.96f}, {0.5f, 0.6f}, {0.72f, 0.78f})};
+        case Icon::Home:
+            return {Triangle({0.1f, 0.52f}, {0.9f, 0.52f}, {0.5f, 0.9f}),
+                    Box({0.5f, 0.33f}, {0.28f, 0.21f}, 0.02f),
+                    Cut(Box({0.5f, 0.24f}, {0.08f, 0.12f}, 0.02f))};
+        case Icon::Settings: {
+            std::vector<Shape> s{Circle({0.5f, 0.5f}, 0.3f)};
+            for (int i = 0; i < 8; ++i) {
+                const float a = static_cast<float>(i) * 0.7853982f;
+                s.push_back(Stroke({0.5f, 0.5f}, {0.5f + 0.38f * std::cos(a), 0.5f + 0.38f * std::sin(a)},
+                                   0.14f));
+            }
+            s.push_back(Cut(Circle({0.5f, 0.5f}, 0.13f)));
+            return s;
+        }
+        case Icon::Close:
+            return {Stroke({0.22f, 0.22f}, {0.78f, 0.78f}, 0.14f),
+                    Stroke({0.22f, 0.78f}, {0.78f, 0.22f}, 0.14f)};
+        case Icon::Video:
+            return {Box({0.4f, 0.5f}, {0.3f, 0.23f}, 0.06f),
+                    Triangle({0.66f, 0.5f}, {0.92f, 0.74f}, {0.92f, 0.26f}),
+                    Cut(Triangle({0.32f, 0.36f}, {0.32f, 0.64f}, {0.52f, 0.5f}))};
+        case Icon::Trophy:
+            return {Box({0.5f, 0.7f}, {0.24f, 0.16f}, 0.02f), Circle({0.5f, 0.56f}, 0.24f),
+                    Ring({0.24f, 0.66f}, 0.11f, 0.055f), Ring({0.76f, 0.66f}, 0.11f, 0.055f),
+                    Stroke({0.5f, 0.34f}, {0.5f, 0.18f}, 0.09f),
+                    Box({0.5f, 0.12f}, {0.19f, 0.05f}, 0.02f)};
+        case Icon::Skull:
+            return {Circle({0.5f, 0.58f}, 0.32f), Box({0.5f, 0.27f}, {0.18f, 0.12f}, 0.04f),
+                    Cut(Circle({0.38f, 0.57f}, 0.09f)), Cut(Circle({0.62f, 0.57f}, 0.09f)),
+                    Cut(Triangle({0.5f, 0.46f}, {0.45f, 0.37f}, {0.55f, 0.37f})),
+                    Cut(Stroke({0.45f, 0.16f}, {0.45f, 0.27f}, 0.03f)),
+                    Cut(Stroke({0.55f, 0.16f}, {0.55f, 0.27f}, 0.03f))};
+        case Icon::Lock:
+            return {Ring({0.5f, 0.62f}, 0.18f, 0.08f), Box({0.5f, 0.35f}, {0.28f, 0.21f}, 0.04f),
+                    Cut(Circle({0.5f, 0.39f}, 0.055f)), Cut(Stroke({0.5f, 0.39f}, {0.5f, 0.24f}, 0.05f))};
     }
     return {};
 }
 
-std::shared_ptr<const engine::Sprite> Paint(HudIcon icon) {
+std::shared_ptr<const engine::Sprite> Paint(Icon icon) {
     const std::vector<Shape> shapes = ShapesOf(icon);
     auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = HudIconName(icon);
+    sprite->name = IconName(icon);
     sprite->width = sprite->height = kIconPixels;
     sprite->pivot = {kIconPixels * 0.5f, kIconPixels * 0.5f};
     sprite->rgba.assign(static_cast<std::size_t>(kIconPixels) * kIconPixels * 4, 255);
@@ -189,18 +292,28 @@ std::shared_ptr<const engine::Sprite> Paint(HudIcon icon) {
 
 }  // namespace
 
-std::shared_ptr<const engine::Sprite> GetHudIcon(HudIcon icon) {
-    static std::array<std::shared_ptr<const engine::Sprite>, kHudIconCount> painted;
+std::shared_ptr<const engine::Sprite> GetIcon(Icon icon) {
+    static std::array<std::shared_ptr<const engine::Sprite>, kIconCount> painted;
     auto& slot = painted[static_cast<std::size_t>(icon)];
     if (!slot) slot = Paint(icon);
     return slot;
 }
 
-const char* HudIconName(HudIcon icon) {
-    static constexpr std::array<const char*, kHudIconCount> kNames{
+const char* IconName(Icon icon) {
+    static constexpr std::array<const char*, kIconCount> kNames{
         "Disc",  "Ring",      "Jump",    "Sprint",  "Crouch", "Interact", "Hand",  "Beam",
-        "Fire",  "BagClosed", "BagOpen", "Deposit", "Pause",  "Look",     "Player"};
+        "Fire",  "BagClosed", "BagOpen", "Deposit", "Pause",  "Look",     "Player",
+        "Coin",  "Cash",      "Question", "Exclamation", "Star", "Heart",  "Ear",   "Bullets",
+        "Play",  "Retry",     "Home",    "Settings", "Close",  "Video",    "Trophy", "Skull",
+        "Lock"};
     return kNames[static_cast<std::size_t>(icon)];
 }
 
-}  // namespace game::hud
+std::shared_ptr<const engine::Sprite> GetIcon(std::string_view name) {
+    for (int i = 0; i < kIconCount; ++i) {
+        if (name == IconName(static_cast<Icon>(i))) return GetIcon(static_cast<Icon>(i));
+    }
+    return nullptr;
+}
+
+}  // namespace game::art

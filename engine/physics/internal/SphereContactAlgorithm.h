@@ -1,6 +1,7 @@
-// Internal to engine/physics: Bullet pairs a sphere with a capsule through its general convex
-// test (GJK, then EPA once they overlap), which an enemy's hearing sphere over the bodies around
-// it keeps doing every step. The distance between a point and a segment answers it exactly.
+// Internal to engine/physics: Bullet pairs a sphere with a capsule or a box through its general
+// convex test (GJK, then EPA once they overlap), which an enemy's hearing sphere over the
+// bodies, loot and doors around it keeps doing every step. The distance from the sphere's
+// centre to the capsule's axis or to the box answers it exactly.
 #pragma once
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
@@ -10,12 +11,12 @@ class btPersistentManifold;
 
 namespace engine::detail {
 
-class SphereCapsuleAlgorithm final : public btActivatingCollisionAlgorithm {
+class SphereContactAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
-    SphereCapsuleAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
+    SphereContactAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                            const btCollisionObjectWrapper* body0,
                            const btCollisionObjectWrapper* body1);
-    ~SphereCapsuleAlgorithm() override;
+    ~SphereContactAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0,
                           const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
@@ -26,7 +27,7 @@ public:
     }
     void getAllContactManifolds(btManifoldArray& manifolds) override;
 
-    /// Registered for both orders of the pair.
+    /// For a sphere with a capsule or a box, registered for both orders of the pair.
     struct CreateFunc final : btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                        const btCollisionObjectWrapper* body0,

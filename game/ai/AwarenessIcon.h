@@ -1,0 +1,50 @@
+// What an enemy knows, shown over its head: "?" while it is alert or searching, "!" while it
+// chases or attacks, nothing while it idles, patrols or is down. The player can hide the marks
+// (PreferenceHandler::ShowAwarenessIcons).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace game {
+
+class Enemy;
+
+class AwarenessIcon : public engine::Component {
+public:
+    enum class Mark { None, Question, Exclamation };
+
+    /// Object name of the mark under each enemy.
+    static constexpr const char* kName = "AwarenessIcon";
+    /// Height of the mark above the enemy's feet.
+    static constexpr float kHeight = 2.45f;
+
+    engine::Handle<Enemy> enemy;
+    engine::Handle<engine::SpriteRenderer> glyph;
+    engine::Handle<engine::SpriteRenderer> badge;
+
+    /// The mark for a state, by the state's class name ("ChaseState", "ButlerAttackState").
+    static Mark MarkOf(std::string_view stateName);
+    /// The mark shown now (None while hidden by the setting).
+    Mark shown() const { return shown_; }
+
+    /// Puts a mark on `enemyObject` (once) for the enemy on it.
+    static AwarenessIcon* Attach(engine::GameObject& enemyObject, Enemy& owner);
+
+    std::string TypeName() const override { return "AwarenessIcon"; }
+
+protected:
+    void LateUpdate() override;
+
+private:
+    Mark shown_ = Mark::None;
+};
+
+}  // namespace game
