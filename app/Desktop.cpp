@@ -19,10 +19,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
+#include "app/Replay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -227,6 +229,9 @@ void ShareHeadlessOptions(DesktopOptions& o, const HeadlessOptions& h, bool fram
     o.seed = h.seed;
     o.offline = h.offline;
     o.contentDir = h.contentDir;
+    o.record = h.record;
+    o.stateLog = h.stateLog;
+    o.hashEvery = h.hashEvery;
 }
 
 namespace {
@@ -238,6 +243,8 @@ class DesktopRun {
 public:
     explicit DesktopRun(const DesktopOptions& o) : o_(o) {}
     ~DesktopRun() {
+        if (recorder_) recorder_->Finish();
+        recorder_.reset();
         if (booted_) ShutdownGame();
     }
     DesktopRun(const DesktopRun&) = delete;
@@ -280,6 +287,12 @@ private:
     int drawn_ = 0;
     engine::Vector2 lastTap_;
     bool fixedFrames_ = false;
+    // Fixed frame steps on a virtual clock: screenshots, benchmarks and recorded sessions.
+    bool steppedClock_ = false;
+    std::vector<engine::RecordedPreference> startPreferences_;
+    std::optional<RunRecorder> recorder_;
+    std::chrono::steady_clock::time_point recordStart_;
+    long long steppedFrames_ = 0;
     std::unique_ptr<engine::Window> window_;
     engine::Renderer renderer_;
     engine::SdlAudioDevice audio_;
@@ -299,6 +312,12 @@ private:
 
 int DesktopRun::Open() {
     fixedFrames_ = !o_.screenshot.empty() || o_.benchRender;
+    if (!o_.record.empty() && (o_.viewer || o_.level >= 0 || fixedFrames_)) {
+        std::cerr << "magpie: --record records a player's session: it does not go with --viewer, "
+                     "--level, --screenshot or --bench-render\n";
+        return 2;
+    }
+    steppedClock_ = fixedFrames_ || !o_.record.empty();
     for (const std::string& tap : o_.taps) {
         const std::size_t at = tap.rfind('@');
         int frame = -1;
@@ -320,6 +339,7 @@ int DesktopRun::Open() {
         engine::AudioSystem::Instance().SetBackend(
             std::make_unique<engine::SdlMixerAudioBackend>());
     }
+    if (!o_.record.empty()) startPreferences_ = SnapshotPreferences();
     BootGame({o_.contentDir, o_.offline, o_.seed, false});
     booted_ = true;
     if (const int failed = LoadFirstScene()) return failed;
@@ -371,12 +391,19 @@ int DesktopRun::LoadFirstScene() {
         return 2;
     }
     // Fixed-frame runs step a virtual clock so they show the same frames every time.
-    if (fixedFrames_) {
+    if (steppedClock_) {
         engine::EngineLoop::SetClock(std::make_unique<engine::VirtualClock>());
     } else {
         engine::EngineLoop::SetClock(std::make_unique<engine::SystemClock>());
     }
     engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+    if (!o_.record.empty()) {
+        recorder_.emplace(o_.record,
+                          DescribeRun(o_.seed, kFixedFrame, true, o_.offline, scene, o_.hashEvery,
+                                      std::move(startPreferences_)),
+                          o_.stateLog);
+        recordStart_ = std::chrono::steady_clock::now();
+    }
     engine::SceneManager::LoadScene(scene);
     StepEngine();  // performs the load
 
@@ -439,8 +466,15 @@ void DesktopRun::Tap() {
 }
 
 void DesktopRun::StepEngine() {
-    if (fixedFrames_) {
-        engine::EngineLoop::StepVirtual(engine::Time::frameCount() == 0 ? 0.0 : kFixedFrame);
+    if (steppedClock_) {
+        if (recorder_) {
+            // A recorded session keeps to real time: no faster than the fixed step.
+            const auto due = recordStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(kFixedFrame * static_cast<double>(steppedFrames_)));
+            std::this_thread::sleep_until(due);
+        }
+        engine::EngineLoop::StepVirtual(steppedFrames_++ == 0 ? 0.0 : kFixedFrame);
+        if (recorder_) recorder_->AfterFrame();
     } else {
         engine::EngineLoop::RunFrame();
     }

@@ -38,12 +38,18 @@ struct DesktopOptions {
     std::uint64_t seed = 1;
     bool offline = false;
     std::string contentDir;
+    /// Record the session's input and state hashes here (--record); the game then steps
+    /// fixed frames paced to real time, so the recording replays headless.
+    std::string record;
+    std::string stateLog;
+    int hashEvery = 60;
 };
 
 void AddDesktopOptions(CLI::App& cli, DesktopOptions& options);
 
 /// Copies the options both front ends read (--frames only when it was given, --scene,
-/// --seed, --offline, --content) from the headless options after parsing.
+/// --seed, --offline, --content, --record, --state-log, --hash-every) from the headless
+/// options after parsing.
 void ShareHeadlessOptions(DesktopOptions& options, const HeadlessOptions& headless,
                           bool framesGiven, bool sceneGiven);
 

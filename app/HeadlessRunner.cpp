@@ -1,17 +1,24 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/GameBoot.h"
+#include "app/Replay.h"
 #include "engine/objects/EngineLoop.h"
-#include "engine/system/Log.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/objects/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/system/Log.h"
+#include "game/bot/Bot.h"
+#include "game/bot/StateHash.h"
+#include "game/persistence/PreferenceHandler.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <cmath>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace app {
 
@@ -28,27 +35,97 @@ void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& o) {
     cli.add_option("--content", o.contentDir,
                    "The content folder itself (the one holding levels/, assets/ and MetaData/); "
                    "default: the content/ folder next to the binary");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "A bot plays from the splash through the tutorial and levels 1-5 with the "
+                 "on-screen controls; one line per level, non-zero exit if one was not won");
+    cli.add_option("--autoplay-level", o.autoplayLevel,
+                   "With --autoplay: play only this level (0 is the tutorial)")
+        ->check(CLI::Range(0, 5));
+    cli.add_option("--level-time-limit", o.levelTimeLimit,
+                   "With --autoplay: game seconds a level may take (default 600)")
+        ->check(CLI::Range(1.0, 100000.0));
+    cli.add_option("--record", o.record,
+                   "Record the run's input and state hashes into FILE (headless or desktop)");
+    cli.add_option(
+        "--replay", o.replay,
+        "Replay a recording headless; exits non-zero at the first state hash that differs");
+    cli.add_option("--state-log", o.stateLog, "Write a 'FRAME HASH' line per state hash into FILE");
+    cli.add_option("--hash-every", o.hashEvery, "Frames between state hashes (default 60)")
+        ->check(CLI::Range(1, 100000));
 }
 
+namespace {
+
+// Autoplay of one level starts from stored progress that leads straight to it.
+void PrepareProgressFor(int level) {
+    game::PreferenceHandler::SetIsTutorialComplete(level > 0);
+    game::PreferenceHandler::SetLevelNumber(level);
+    engine::PlayerPrefs::Save();
+}
+
+}  // namespace
+
 int RunHeadless(const HeadlessOptions& o) {
-    BootGame({o.contentDir, o.offline, o.seed, true});
+    if (!o.replay.empty()) return RunReplay(o);
+    if (o.autoplay && o.autoplayLevel >= 0) PrepareProgressFor(o.autoplayLevel);
+    const bool consentDialog = o.autoplay;  // the bot answers the dialog; otherwise "no" at once
+    auto preferences = SnapshotPreferences();
+    BootGame({o.contentDir, o.offline, o.seed, !consentDialog});
     if (!engine::SceneManager::HasScene(o.scene)) {
         std::cerr << "magpie: unknown scene '" << o.scene << "'\n";
         return 2;
     }
     engine::EngineLoop::SetClock(std::make_unique<engine::VirtualClock>());
+
+    std::optional<RunRecorder> recorder;
+    std::optional<StateLog> stateLog;
+    if (!o.record.empty()) {
+        recorder.emplace(o.record,
+                         DescribeRun(o.seed, o.dt, consentDialog, o.offline, o.scene, o.hashEvery,
+                                     std::move(preferences)),
+                         o.stateLog);
+    } else if (!o.stateLog.empty()) {
+        stateLog.emplace(o.stateLog);
+    }
+    std::unique_ptr<game::bot::Bot> bot;
+    if (o.autoplay) {
+        game::bot::BotSettings settings;
+        settings.onlyLevel = o.autoplayLevel;
+        settings.levelTimeLimit = o.levelTimeLimit;
+        settings.report = [](const std::string& line) { std::cout << line << std::endl; };
+        bot = std::make_unique<game::bot::Bot>(settings);
+    }
+    const auto afterFrame = [&] {
+        if (recorder) recorder->AfterFrame();
+        if (stateLog && engine::Time::frameCount() % static_cast<std::uint64_t>(o.hashEvery) == 0) {
+            stateLog->Add(engine::Time::frameCount(), game::bot::HashGameState());
+        }
+    };
+
     engine::SceneManager::LoadScene(o.scene);
     // Frame 0 only performs the load, so the scene's first real frame is frame 1.
     engine::EngineLoop::StepVirtual(0);
-    for (int i = 1; i < o.frames; ++i) engine::EngineLoop::StepVirtual(o.dt);
+    afterFrame();
+    const int frames = (o.autoplay && !o.framesGiven) ? 100000000 : o.frames;
+    for (int i = 1; i < frames; ++i) {
+        if (bot) {
+            bot->Think();
+            if (bot->finished()) break;
+        }
+        engine::EngineLoop::StepVirtual(o.dt);
+        afterFrame();
+    }
 
     const std::string summary =
         fmt::format("frames={} time={:.3f} scene={} objects={} seed={}", engine::Time::frameCount(),
                     engine::Time::timeAsDouble(), engine::SceneManager::GetActiveScene().name(),
                     engine::SceneManager::GetActiveScene().objectCount(), o.seed);
+    int exitCode = 0;
+    if (bot && !bot->succeeded()) exitCode = 1;
+    if (recorder && !recorder->Finish()) exitCode = 1;
     ShutdownGame();
     std::cout << summary << std::endl;
-    return 0;
+    return exitCode;
 }
 
 }  // namespace app

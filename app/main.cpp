@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
     if (!dataDir.empty()) engine::Paths::SetDataDirOverride(dataDir);
+    headless.framesGiven = cli.get_option("--frames")->count() > 0;
 
     try {
         if (prefsCommand->parsed()) return app::RunPrefsCommand(prefs);

@@ -36,6 +36,8 @@ struct State {
     std::vector<InputEvent> queue;
     std::vector<InputEvent> applying;
     IPointerEventSink* sink = nullptr;
+    IInputFrameObserver* observer = nullptr;
+    IInputFrameSource* source = nullptr;
 };
 
 State& S() {
@@ -238,6 +240,16 @@ void Input::SetPointerSink(IPointerEventSink* sink) {
     S().sink = sink;
 }
 
+void Input::SetFrameObserver(IInputFrameObserver* observer) {
+    InputSystem::EnsureRegistered();
+    S().observer = observer;
+}
+
+void Input::SetFrameSource(IInputFrameSource* source) {
+    InputSystem::EnsureRegistered();
+    S().source = source;
+}
+
 void Input::ProcessQueue() {
     State& s = S();
     // Touches that ended in an earlier frame leave the list; the rest start a new delta.
@@ -249,6 +261,11 @@ void Input::ProcessQueue() {
 
     // Events queued by handlers while this batch runs wait for the next frame.
     s.applying.swap(s.queue);
+    if (s.source) {
+        s.applying.clear();
+        s.source->EventsForFrame(Time::frameCount(), s.applying);
+    }
+    if (s.observer && !s.applying.empty()) s.observer->OnInputFrame(Time::frameCount(), s.applying);
     if (s.sink) s.sink->BeginPointerFrame();
     for (const InputEvent& e : s.applying) {
         const bool pointer = e.type != InputEventType::KeyDown && e.type != InputEventType::KeyUp;
@@ -261,6 +278,8 @@ void Input::ProcessQueue() {
 void Input::Clear() {
     State& s = S();
     IPointerEventSink* sink = s.sink;
+    IInputFrameObserver* observer = s.observer;
+    IInputFrameSource* source = s.source;
     std::vector<InputEvent> queue = std::move(s.queue);
     std::vector<InputEvent> applying = std::move(s.applying);
     queue.clear();
@@ -270,6 +289,8 @@ void Input::Clear() {
     s.queue = std::move(queue);
     s.applying = std::move(applying);
     s.sink = sink;
+    s.observer = observer;
+    s.source = source;
 }
 
 }  // namespace engine

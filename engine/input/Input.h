@@ -46,6 +46,10 @@ public:
 
     /// The UI event system; pointer events are handed to it as they are applied.
     static void SetPointerSink(IPointerEventSink* sink);
+    /// The recorder of replays (null for none); it sees each frame's events before they apply.
+    static void SetFrameObserver(IInputFrameObserver* observer);
+    /// A replay (null for none): each frame's events come from it and the queue is dropped.
+    static void SetFrameSource(IInputFrameSource* source);
 
     /// At most this many pointers (mouse included) are tracked at once; further touches
     /// are ignored until one ends.

@@ -5,6 +5,9 @@
 #include "engine/math/Vector2.h"
 #include "engine/input/KeyCode.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 
 /// The mouse is one pointer with this id; touches use their finger ids (0, 1, ...).
@@ -37,6 +40,23 @@ public:
     virtual void OnPointerEvent(const InputEvent& event) = 0;
     /// The frame's events are all delivered.
     virtual void EndPointerFrame() {}
+};
+
+/// Sees every frame's input as it is applied (keys and pointers, in arrival order): the
+/// recorder of replays. Called only for frames with events.
+class IInputFrameObserver {
+public:
+    virtual ~IInputFrameObserver() = default;
+    virtual void OnInputFrame(std::uint64_t frame, const std::vector<InputEvent>& events) = 0;
+};
+
+/// Supplies each frame's input in place of the queue: a replay. While one is installed,
+/// queued events (a live window, a bot) are dropped, so the replayed run sees only its record.
+class IInputFrameSource {
+public:
+    virtual ~IInputFrameSource() = default;
+    /// Appends the events of `frame` to `out` (which arrives empty).
+    virtual void EventsForFrame(std::uint64_t frame, std::vector<InputEvent>& out) = 0;
 };
 
 }  // namespace engine

@@ -114,7 +114,7 @@ PowerUpBtn* BuildOffer(RectTransform& row, const PowerUpOffer& offer, float x,
     AddText(*MakeRect("Price", coinRect, {0.5f, 0.5f}, {30, 0}, {150, 70}),
             std::to_string(offer.coinPrice), 50);
     GameObject* adBar = OfferBar(kAdBarName, *rect, kBlue);
-    AddText(*MakeFullRect("Label", adBar->transform()), "FREE: WATCH AD", 34);
+    AddText(*MakeFullRect("Label", adBar->transform()), "WATCH AD", 40);
     GameObject* equipped = OfferBar(kEquippedName, *rect, kGreen);
     AddText(*MakeFullRect("Label", equipped->transform()), "EQUIPPED", 40);
     equipped->SetActive(false);
@@ -156,9 +156,9 @@ RectTransform* BuildCoinPile(engine::Transform& parent) {
 RectTransform* MakeResultCard(GameObject& canvas, const char* title, const Color& titleColor) {
     RectTransform* backdrop = MakeFullRect("Panel", canvas.transform());
     AddImage(*backdrop, {0.0f, 0.0f, 0.0f, 0.75f});  // holds the controls beneath
-    RectTransform* card = MakeRect("Card", *backdrop, {0.5f, 0.5f}, {0, 0}, {1360, 860});
+    RectTransform* card = MakeRect("Card", *backdrop, {0.5f, 0.5f}, {0, 0}, {1360, 780});
     AddImage(*card, kCard);
-    AddText(*MakeRect("Title", *card, {0.5f, 1.0f}, {0, -95}, {1200, 130}), title, 100)->color =
+    AddText(*MakeRect("Title", *card, {0.5f, 1.0f}, {0, -85}, {1200, 130}), title, 96)->color =
         titleColor;
     return card;
 }
@@ -166,27 +166,28 @@ RectTransform* MakeResultCard(GameObject& canvas, const char* title, const Color
 /// The bars, texts and double-reward button every result screen shares.
 void BuildResultBody(RectTransform& card, LevelResultBase& screen, const char* doubleName,
                      float doubleX, LoadingCanvas* loading) {
-    Icon(card, art::Icon::Coin, {460, 330}, 64, kGold);
-    screen.coinText = AddText(*MakeRect(kResultCoinTextName, card, {0.5f, 0.5f}, {580, 330},
+    // The balance, under the title.
+    Icon(card, art::Icon::Coin, {-30, 205}, 60, kGold);
+    screen.coinText = AddText(*MakeRect(kResultCoinTextName, card, {0.5f, 0.5f}, {100, 205},
                                         {160, 80}),
                               "0", 56, engine::TextAnchor::MiddleLeft);
 
-    AddText(*MakeRect("CashLabel", card, {0.5f, 0.5f}, {-470, 130}, {240, 70}), "CASH", 50,
+    AddText(*MakeRect("CashLabel", card, {0.5f, 0.5f}, {-470, 90}, {240, 70}), "CASH", 50,
             engine::TextAnchor::MiddleRight);
-    Image* cash = MakeProgressBar(kResultCashFillName, card, {0.5f, 0.5f}, {40, 130}, {700, 56});
+    Image* cash = MakeProgressBar(kResultCashFillName, card, {0.5f, 0.5f}, {40, 90}, {700, 56});
     cash->color = {0.3f, 0.85f, 0.4f, 1.0f};
     screen.cashFillImg = cash;
-    screen.cashText = AddText(*MakeRect("CashText", card, {0.5f, 0.5f}, {530, 130}, {220, 70}),
+    screen.cashText = AddText(*MakeRect("CashText", card, {0.5f, 0.5f}, {530, 90}, {220, 70}),
                               "", 50, engine::TextAnchor::MiddleLeft);
 
-    AddText(*MakeRect("CoinLabel", card, {0.5f, 0.5f}, {-470, 20}, {240, 70}), "COINS", 50,
+    AddText(*MakeRect("CoinLabel", card, {0.5f, 0.5f}, {-470, -20}, {240, 70}), "COINS", 50,
             engine::TextAnchor::MiddleRight);
-    screen.coinFillImg = MakeProgressBar(kResultCoinFillName, card, {0.5f, 0.5f}, {40, 20}, {700, 56});
-    screen.earnedText = AddText(*MakeRect("EarnedText", card, {0.5f, 0.5f}, {530, 20}, {220, 70}),
+    screen.coinFillImg = MakeProgressBar(kResultCoinFillName, card, {0.5f, 0.5f}, {40, -20}, {700, 56});
+    screen.earnedText = AddText(*MakeRect("EarnedText", card, {0.5f, 0.5f}, {530, -20}, {220, 70}),
                                 "", 50, engine::TextAnchor::MiddleLeft);
     screen.earnedText->color = kGold;
 
-    engine::Button* twice = MakeButton(doubleName, card, {0.5f, 0.5f}, {doubleX, -230}, {300, 130},
+    engine::Button* twice = MakeButton(doubleName, card, {0.5f, 0.5f}, {doubleX, -220}, {300, 130},
                                        "2X COINS", kBlue);
     AddText(*MakeRect("AdTag", twice->transform(), {0.5f, 0.0f}, {0, 16}, {200, 30}), "watch an ad",
             26)
@@ -271,13 +272,13 @@ LevelWin* BuildWinScreen(GameObject& canvas, LoadingCanvas* loading) {
     auto* win = canvas.AddComponent<LevelWin>();
     win->resultSoundKey = "LevelWin";
     BuildResultBody(*card, *win, kWinDoubleRewardButtonName, 480, loading);
-    Bind(*MakeButton(kWinNextButtonName, *card, {0.5f, 0.5f}, {-480, -230}, {280, 130}, "NEXT",
+    Bind(*MakeButton(kWinNextButtonName, *card, {0.5f, 0.5f}, {-480, -220}, {280, 130}, "NEXT",
                      kGreen),
          *win, &LevelWin::Next);
-    Bind(*MakeButton(kWinReplayButtonName, *card, {0.5f, 0.5f}, {-160, -230}, {280, 130},
+    Bind(*MakeButton(kWinReplayButtonName, *card, {0.5f, 0.5f}, {-160, -220}, {280, 130},
                      "REPLAY", kGrey),
          *win, &LevelWin::Replay);
-    Bind(*MakeButton(kWinHomeButtonName, *card, {0.5f, 0.5f}, {160, -230}, {280, 130}, "HOME",
+    Bind(*MakeButton(kWinHomeButtonName, *card, {0.5f, 0.5f}, {160, -220}, {280, 130}, "HOME",
                      kGrey),
          *win, &LevelWin::Home);
     return win;
@@ -289,10 +290,10 @@ LevelFail* BuildFailScreen(GameObject& canvas, LoadingCanvas* loading) {
     auto* fail = canvas.AddComponent<LevelFail>();
     fail->resultSoundKey = "LevelFail";
     BuildResultBody(*card, *fail, kFailDoubleRewardButtonName, 340, loading);
-    Bind(*MakeButton(kFailReplayButtonName, *card, {0.5f, 0.5f}, {-340, -230}, {300, 130},
+    Bind(*MakeButton(kFailReplayButtonName, *card, {0.5f, 0.5f}, {-340, -220}, {300, 130},
                      "REPLAY", kGreen),
          *fail, &LevelFail::Replay);
-    Bind(*MakeButton(kFailHomeButtonName, *card, {0.5f, 0.5f}, {0, -230}, {300, 130}, "HOME",
+    Bind(*MakeButton(kFailHomeButtonName, *card, {0.5f, 0.5f}, {0, -220}, {300, 130}, "HOME",
                      kGrey),
          *fail, &LevelFail::Home);
     return fail;

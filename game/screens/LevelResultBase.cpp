@@ -43,7 +43,10 @@ void LevelResultBase::OnEnable() {
     if (engine::Text* earned = earnedText.Get()) {
         earned->SetText("+" + std::to_string(CoinsFor(openedScore_)));
     }
-    if (engine::GameObject* button = doubleRewardButton.Get()) button->SetActive(true);
+    // Twice nothing is nothing: the offer shows only when the level paid coins.
+    if (engine::GameObject* button = doubleRewardButton.Get()) {
+        button->SetActive(CoinsFor(openedScore_) > 0);
+    }
     ShowBalance();
     StartConversion();
 }

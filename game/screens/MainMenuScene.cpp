@@ -40,7 +40,7 @@ void MainMenuScene::Build(engine::Scene& /*scene*/) {
                                   56, engine::TextAnchor::MiddleLeft);
     engine::Button* play = MakeButton("PlayButton", root, {0.5f, 0.5f}, {0, -60}, {520, 160},
                                       "PLAY", {0.2f, 0.65f, 0.3f, 1.0f});
-    engine::Button* settings = MakeButton("SettingButton", root, {1, 0}, {-140, 110}, {200, 120},
+    engine::Button* settings = MakeButton("SettingButton", root, {1, 0}, {-190, 110}, {300, 120},
                                           "SETTINGS", {0.35f, 0.35f, 0.45f, 1.0f});
 
     SettingPanel* settingPanel = BuildSettingPanel(root);

@@ -45,6 +45,7 @@ engine::Slider* MakeSlider(const char* name, engine::Transform& parent, engine::
     RectTransform* fill = MakeFullRect("Fill", *fillArea);
     AddImage(*fill, kGold)->raycastTarget = false;
     RectTransform* handleArea = MakeFullRect("HandleArea", *row);
+    handleArea->SetSizeDelta({-56, 0});  // the handle stays on the track at both ends
     RectTransform* handle = MakeFullRect("Handle", *handleArea);
     handle->SetSizeDelta({56, 28});
     AddImage(*handle, Color::white)->raycastTarget = false;
@@ -67,7 +68,7 @@ void Bind(engine::Button& button, T& target, Method method) {
 }  // namespace
 
 SettingPanel* BuildSettingPanel(engine::Transform& parent) {
-    RectTransform* card = MakeModal(kSettingPanelName, parent, {1160, 900}, "SETTINGS");
+    RectTransform* card = MakeModal(kSettingPanelName, parent, {1160, 820}, "SETTINGS");
     GameObject& panelObject = card->parent()->gameObject();
     auto* panel = panelObject.AddComponent<SettingPanel>();
 
@@ -109,14 +110,14 @@ SettingPanel* BuildSettingPanel(engine::Transform& parent) {
                      kRed),
          *panel, &SettingPanel::OnPress_CrossBtn);
     panel->versionTxt = AddText(
-        *MakeRect(kSettingsVersionTextName, *card, {0.5f, 0.0f}, {0, 70}, {600, 60}), "", 36);
+        *MakeRect(kSettingsVersionTextName, *card, {0.5f, 0.0f}, {0, 60}, {600, 60}), "", 36);
     panelObject.SetActive(false);
     return panel;
 }
 
 PausePanel* BuildPausePanel(engine::Transform& parent, SettingPanel& settings,
                             LoadingCanvas* loading) {
-    RectTransform* card = MakeModal(kPausePanelName, parent, {820, 860}, "PAUSED");
+    RectTransform* card = MakeModal(kPausePanelName, parent, {820, 800}, "PAUSED");
     GameObject& panelObject = card->parent()->gameObject();
     // Filled while inactive: enabling it stops time.
     panelObject.SetActive(false);

@@ -60,6 +60,19 @@ protected:
     static engine::Slider* Slider(const char* name) {
         return GameObject::Find(name)->GetComponent<engine::Slider>();
     }
+    /// Presses the slider where it shows `value`: along its handle's track.
+    void PressSliderAt(const char* name, float value) {
+        engine::Slider* slider = Slider(name);
+        ASSERT_NE(slider, nullptr);
+        auto* track = static_cast<engine::RectTransform*>(slider->handleRect->parent());
+        engine::Vector3 c[4];
+        track->GetWorldCorners(c);
+        const engine::Vector2 at{c[0].x + (c[2].x - c[0].x) * value, (c[0].y + c[2].y) * 0.5f};
+        engine::Input::QueuePointerDown(9, at);
+        world.Step();
+        engine::Input::QueuePointerUp(9, at);
+        world.Step();
+    }
     static float MixerDb(const char* parameter) {
         float db = 1.0f;
         const SoundManager* manager = SoundManager::Instance();
@@ -146,12 +159,12 @@ TEST_F(PauseSettingsTest, TheSlidersStoreTheVolumeAndSetTheMixer) {
     const Case cases[] = {{0.25f, -60.0f}, {0.5f, -40.0f}, {0.0f, -80.0f}, {1.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
-        PressNamed(world, screens::kSoundSliderName, c.at);
+        PressSliderAt(screens::kSoundSliderName, c.at);
         world.Step(2);  // the mixer follows after a physics step
         EXPECT_NEAR(PreferenceHandler::SoundVolume(), c.at, 0.01f);
         EXPECT_NEAR(MixerDb("sfx"), c.db, 1.0f);
         EXPECT_NEAR(MixerDb("ui"), c.db, 1.0f);
-        PressNamed(world, screens::kMusicSliderName, c.at);
+        PressSliderAt(screens::kMusicSliderName, c.at);
         world.Step(2);
         EXPECT_NEAR(PreferenceHandler::MusicVolume(), c.at, 0.01f);
         EXPECT_NEAR(MixerDb("music"), c.db, 1.0f);
@@ -160,8 +173,8 @@ TEST_F(PauseSettingsTest, TheSlidersStoreTheVolumeAndSetTheMixer) {
 
 TEST_F(PauseSettingsTest, AVolumeSetInThePanelIsHeardAgainAfterARestart) {
     OpenMenuSettings();
-    PressNamed(world, screens::kMusicSliderName, 0.25f);
-    PressNamed(world, screens::kSoundSliderName, 0.5f);
+    PressSliderAt(screens::kMusicSliderName, 0.25f);
+    PressSliderAt(screens::kSoundSliderName, 0.5f);
     // Quit (the store saves), then start again with a fresh sound manager.
     engine::PlayerPrefs::Save();
     ReopenPrefs();

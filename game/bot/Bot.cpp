@@ -1,0 +1,838 @@
+// The bot's scripts, from the splash to the last level. Each script reads the screen (controls
+// by name and position, the counter, the bag bar), the level's map and the navmesh, and its own
+// pose; it acts only by queueing pointer input on the on-screen controls.
+#include "game/bot/Bot.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/content/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Time.h"
+#include "engine/system/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/bot/BotTask.h"
+#include "game/core/IBagCapacity.h"
+#include "game/hud/HudBuilder.h"
+#include "game/hud/LevelScreens.h"
+#include "game/items/CollectableItem.h"
+#include "game/items/PickAndDropItem.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelFile.h"
+#include "game/levels/LevelManager.h"
+#include "game/player/PlayerRig.h"
+#include "game/player/health/PlayerHealth.h"
+#include "game/services/ads/AdvertPanel.h"
+#include "game/tutorial/TutorialSetup.h"
+
+namespace game::bot {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kStickPointer = 3;
+constexpr int kLookPointer = 4;
+constexpr int kButtonPointer = 5;
+constexpr int kAdvertPointer = 7;
+constexpr const char* kConsentAcceptName = "AcceptButton";
+constexpr const char* kMainMenuCanvasName = "MainMenuCanvas";
+const char* const kFootprintTrails[] = {"DoorFootprint", "OvenFootprint", "CabinetFootprint",
+                                        "DepositeFootprint"};
+const float kLookSensitivity = player::PlayerRigSettings{}.lookSensitivity;
+// Degrees: a little over what the event system's 10-pixel drag threshold turns.
+const float kAimTolerance = 11.0f * kLookSensitivity;
+
+float Wrap(float degrees) {
+    while (degrees > 180.0f) degrees -= 360.0f;
+    while (degrees < -180.0f) degrees += 360.0f;
+    return degrees;
+}
+
+float Flat(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float YawTowards(const Vector3& from, const Vector3& to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * engine::Mathf::Rad2Deg;
+}
+
+bool Shown(const char* name) {
+    return GameObject::Find(name) != nullptr;
+}
+
+// The centre of a shown control in whole screen pixels.
+bool ControlCentre(const char* name, Vector2& centre, float* radius = nullptr) {
+    GameObject* go = GameObject::Find(name);
+    if (!go) return false;
+    auto* rect = dynamic_cast<engine::RectTransform*>(&go->transform());
+    if (!rect) return false;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    centre = {std::round((corners[0].x + corners[2].x) * 0.5f),
+              std::round((corners[0].y + corners[2].y) * 0.5f)};
+    if (radius) *radius = std::min(corners[2].x - corners[0].x, corners[2].y - corners[0].y) * 0.5f;
+    return true;
+}
+
+Vector2 Whole(Vector2 p) {
+    return {std::round(p.x), std::round(p.y)};
+}
+
+// "cash/target" on the HUD's counter.
+bool ReadCounter(int& cash, int& target) {
+    GameObject* go = GameObject::Find(hud::kCoinTargetTextName);
+    if (!go) return false;
+    auto* text = go->GetComponent<engine::Text>();
+    return text && std::sscanf(text->text().c_str(), "%d/%d", &cash, &target) == 2;
+}
+
+// The whole number a label shows, or -1.
+int NumberIn(const engine::Transform* label) {
+    const auto* text = label ? label->gameObject().GetComponent<engine::Text>() : nullptr;
+    int n = -1;
+    if (text) std::sscanf(text->text().c_str(), "%d", &n);
+    return n;
+}
+int NumberIn(const GameObject* label) {
+    return label ? NumberIn(&label->transform()) : -1;
+}
+
+float BagFill() {
+    GameObject* go = GameObject::Find(hud::kBagFillName);
+    auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+    return image ? image->fillAmount() : 0.0f;
+}
+
+// What the bag bar is drawn against: the bag's capacity in money.
+int BagCapacity() {
+    for (const auto& asset : engine::Assets::All()) {
+        if (const auto* bag = dynamic_cast<const IBagCapacity*>(asset.get())) {
+            return bag->GetTotalCapacity();
+        }
+    }
+    return 500;
+}
+
+bool DoorIsClosed(const std::string& id) {
+    GameObject* door = GameObject::Find("Door_" + id);
+    if (!door) return false;
+    return std::abs(Wrap(door->transform().localEulerAngles().y)) < 10.0f;
+}
+
+}  // namespace
+
+struct Bot::Impl {
+    BotSettings settings;
+    BotClock clock;
+    BotTask main;
+    bool success = false;
+    bool done = false;
+    bool started = false;
+
+    // The fingers on the joystick and the look area.
+    bool stickHeld = false;
+
+    Vector2 stickCentre;
+    float stickRadius = 150.0f;
+    Vector2 stickAt;
+
+    // The level being played.
+    const levels::LevelFile* map = nullptr;
+    GameObject* player = nullptr;
+    std::set<std::string> lockedDoors;
+    std::set<const PickAndDropItem*> refused;
+    int depositedTotal = 0;
+    bool walkOk = false;
+    engine::NavMeshPath path;
+
+    NextFrame Frame() { return NextFrame{clock}; }
+
+    double Now() const { return engine::Time::timeAsDouble(); }
+
+    // --- fingers ----------------------------------------------------------------------------
+    void Stick(Vector2 axes) {
+        if (!ControlCentre(player::kJoystickName, stickCentre, &stickRadius)) return;
+        const Vector2 at = Whole(stickCentre + axes * stickRadius);
+        if (!stickHeld) {
+            engine::Input::QueuePointerDown(kStickPointer, stickCentre);
+            stickHeld = true;
+            stickAt = stickCentre;
+        }
+        if (at.x != stickAt.x || at.y != stickAt.y) {
+            engine::Input::QueuePointerMove(kStickPointer, at);
+            stickAt = at;
+        }
+    }
+    void ReleaseStick() {
+        if (!stickHeld) return;
+        engine::Input::QueuePointerUp(kStickPointer, stickAt);
+        stickHeld = false;
+    }
+
+    engine::Transform* Eye() const {
+        engine::Camera* camera = engine::Camera::main();
+        return camera ? &camera->transform() : nullptr;
+    }
+
+    // An advert covers every screen: close it as soon as its close button shows, with a finger
+    // of its own, whatever the scripts are doing.
+    bool advertTap = false;
+    Vector2 advertAt;
+    void CloseAdverts() {
+        if (advertTap) {
+            engine::Input::QueuePointerUp(kAdvertPointer, advertAt);
+            advertTap = false;
+        } else if (ControlCentre(AdvertPanel::kCloseButtonName, advertAt)) {
+            engine::Log::Info("bot: closes an advert");
+            engine::Input::QueuePointerDown(kAdvertPointer, advertAt);
+            advertTap = true;
+        }
+    }
+
+    // --- small scripts ------------------------------------------------------------------------
+    BotTask Wait(double seconds) {
+        const double until = Now() + seconds;
+        while (Now() < until) co_await Frame();
+    }
+
+    // Waits up to `seconds` for a control to show; walkOk tells whether it did.
+    BotTask WaitShown(const char* name, double seconds) {
+        const double until = Now() + seconds;
+        walkOk = Shown(name);
+        while (!walkOk && Now() < until) {
+            co_await Frame();
+            walkOk = Shown(name);
+        }
+    }
+
+    BotTask Tap(const char* name) {
+        Vector2 centre;
+        if (!ControlCentre(name, centre)) co_return;
+        engine::Input::QueuePointerDown(kButtonPointer, centre);
+        co_await Frame();
+        engine::Input::QueuePointerUp(kButtonPointer, centre);
+        co_await Frame();
+    }
+
+    // Turns the view with one drag on the look area, corrected while the finger is down, until
+    // the screen centre points at `target`.
+    BotTask AimAt(Vector3 target) {
+        const Vector2 start = Whole({static_cast<float>(engine::Screen::width()) * 0.6f,
+                                     static_cast<float>(engine::Screen::height()) * 0.7f});
+        Vector2 finger = start;
+        bool down = false;
+        for (int i = 0; i < 5; ++i) {
+            engine::Transform* eye = Eye();
+            if (!eye) break;
+            const Vector3 to = target - eye->position();
+            const float yaw = std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg;
+            const float pitch =
+                -std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * engine::Mathf::Rad2Deg;
+            const Vector3 now = eye->eulerAngles();
+            const float yawError = Wrap(yaw - now.y);
+            const float pitchError = Wrap(pitch - now.x);
+            // A drag shorter than the event system's drag threshold never starts: smaller errors
+            // stay.
+            if (std::hypot(yawError, pitchError) < kAimTolerance) break;
+            if (!down) {
+                engine::Input::QueuePointerDown(kLookPointer, finger);
+                down = true;
+                co_await Frame();
+            }
+            // Dragging up looks up (a smaller pitch).
+            const float limit = 600.0f;
+            finger = finger + Whole({std::clamp(yawError / kLookSensitivity, -limit, limit),
+                                     std::clamp(-pitchError / kLookSensitivity, -limit, limit)});
+            engine::Input::QueuePointerMove(kLookPointer, finger);
+            co_await Frame();
+        }
+        if (down) {
+            engine::Input::QueuePointerUp(kLookPointer, finger);
+            co_await Frame();
+        }
+    }
+
+    // --- the level ------------------------------------------------------------------------------
+    // The gameplay screen is up: the level is neither over nor paused.
+    static bool InPlay() { return Shown(player::kJoystickName); }
+
+    Vector3 Pose() const { return player ? player->transform().position() : Vector3{}; }
+
+    // A closed door of the map the path is about to go through, or nullptr.
+    const levels::LevelPlacement* DoorAhead(const Vector3& at, const Vector3& next) const {
+        if (!map) return nullptr;
+        for (const levels::LevelPlacement& door : map->doors) {
+            if (lockedDoors.count(door.id) || Flat(at, door.position) > 1.9f) continue;
+            // On the way: the door is nearer the next corner than we are, and near the segment.
+            const Vector3 seg = next - at;
+            const float len2 = seg.x * seg.x + seg.z * seg.z;
+            float t =
+                len2 > 1e-6f
+                    ? ((door.position.x - at.x) * seg.x + (door.position.z - at.z) * seg.z) / len2
+                    : 0.0f;
+            if (t < 0.0f) continue;
+            t = std::min(t, 1.0f);
+            const Vector3 closest{at.x + seg.x * t, 0.0f, at.z + seg.z * t};
+            if (Flat(closest, door.position) > 0.9f) continue;
+            if (DoorIsClosed(door.id)) return &door;
+        }
+        return nullptr;
+    }
+
+    BotTask OpenDoor(const levels::LevelPlacement* door) {
+        ReleaseStick();
+        co_await Frame();
+        co_await AimAt(door->position + Vector3{0.0f, 1.1f, 0.0f});
+        co_await WaitShown(hud::kInteractButtonName, 0.3);
+        if (walkOk) {
+            co_await Tap(hud::kInteractButtonName);
+            co_await Wait(0.8);
+        }
+        if (DoorIsClosed(door->id)) {
+            engine::Log::Info("bot: the door '{}' does not open", door->id);
+            lockedDoors.insert(door->id);
+        }
+    }
+
+    // Walks along a navmesh path until within `reach` of `goal` (walkOk says whether it got there).
+    BotTask WalkTo(Vector3 goal, float reach, double timeout) {
+        walkOk = false;
+        const double until = Now() + timeout;
+        int frame = 0;
+        Vector3 lastCheck = Pose();
+        int unstick = 0;
+        while (Now() < until && InPlay()) {
+            const Vector3 at = Pose();
+            if (Flat(at, goal) < reach) {
+                walkOk = true;
+                break;
+            }
+            if (frame % 15 == 0 || path.corners.empty()) {
+                if (!engine::NavMesh::CalculatePath(at, goal, path)) path.corners = {at, goal};
+            }
+            Vector3 next = goal;
+            for (std::size_t i = 1; i < path.corners.size(); ++i) {
+                if (Flat(at, path.corners[i]) > 0.3f) {
+                    next = path.corners[i];
+                    break;
+                }
+            }
+            // In an enemy's sight the bot runs: a moving target is hard to hit and soon gone.
+            if (const levels::LevelPlacement* door = DoorAhead(at, next)) {
+                co_await OpenDoor(door);
+                path.corners.clear();
+                continue;
+            }
+            engine::Transform* eye = Eye();
+            if (!eye) break;
+            // The stick steers towards the corner whatever the view's heading: turning the view
+            // as well would cost input for nothing.
+            const float yawError = Wrap(YawTowards(at, next) - eye->eulerAngles().y);
+            Vector2 axes;
+            if (unstick > 0) {
+                --unstick;
+                axes = (unstick > 15) ? Vector2{0.0f, -1.0f}
+                                      : Vector2{(frame / 120) % 2 ? 1.0f : -1.0f, 0.0f};
+            } else {
+                const float r = yawError * engine::Mathf::Deg2Rad;
+                const float speed = Flat(at, goal) < 1.0f ? 0.5f : 1.0f;
+                axes = Vector2{std::sin(r), std::cos(r)} * speed;
+                // Fewer, coarser moves: a new direction only when it turned noticeably.
+                if (stickHeld && stickRadius > 0.0f) {
+                    const Vector2 held = (stickAt - stickCentre) * (1.0f / stickRadius);
+                    const float dot = held.x * axes.x + held.y * axes.y;
+                    if (dot > 0.985f * held.magnitude() * axes.magnitude() &&
+                        std::abs(held.magnitude() - axes.magnitude()) < 0.1f) {
+                        axes = held;
+                    }
+                }
+            }
+            Stick(axes);
+            if (++frame % 60 == 0) {
+                if (Flat(Pose(), lastCheck) < 0.2f && unstick == 0) {
+                    unstick = 40;
+                    path.corners.clear();
+                }
+                lastCheck = Pose();
+            }
+            co_await Frame();
+        }
+        ReleaseStick();
+        co_await Frame();
+    }
+
+    int ItemPrice(const PickAndDropItem& item) const {
+        auto* collectable = item.gameObject().GetComponent<CollectableItem>();
+        return collectable ? collectable->GetItemPrice() : 0;
+    }
+
+    // The furniture an item sits in or on, if any.
+    const levels::LevelPlacement* FurnitureHolding(const Vector3& at) const {
+        if (!map) return nullptr;
+        for (const levels::LevelPlacement& f : map->furniture) {
+            if (Flat(f.position, at) < 0.6f) return &f;
+        }
+        return nullptr;
+    }
+
+    BotTask OpenFurniture(const levels::LevelPlacement* furniture) {
+        const float yaw = furniture->rotation.y * engine::Mathf::Deg2Rad;
+        const Vector3 front{std::sin(yaw), 0.0f, std::cos(yaw)};
+        const Vector3 face = furniture->position + front * (furniture->size.z * 0.5f);
+        co_await WalkTo(furniture->position + front * 1.7f, 0.35f, 30.0);
+        co_await AimAt(face + Vector3{0.0f, furniture->size.y * 0.5f, 0.0f});
+        co_await WaitShown(hud::kInteractButtonName, 0.3);
+        if (walkOk) {
+            co_await Tap(hud::kInteractButtonName);
+            co_await Wait(0.8);
+        }
+    }
+
+    // Walks to the item and flies it in with the crosshair; the item is refused for now when
+    // it cannot be had.
+    BotTask Collect(PickAndDropItem* item) {
+        engine::Log::Info("bot: goes for the {}", item->ItemId());
+        const engine::Handle<PickAndDropItem> handle(item);
+        const Vector3 spot = item->transform().position();
+        const levels::LevelPlacement* furniture = FurnitureHolding(spot);
+        if (furniture) co_await OpenFurniture(furniture);
+        co_await WalkTo(spot, 1.6f, 60.0);
+        for (int attempt = 0; attempt < 2 && handle.Get(); ++attempt) {
+            PickAndDropItem* live = handle.Get();
+            if (!live || live->IsCollected() || !live->gameObject().activeInHierarchy()) co_return;
+            co_await AimAt(live->transform().position());
+            co_await WaitShown(hud::kInteractButtonName, 0.25);
+            if (!walkOk) {
+                // Closer, from where we stand.
+                co_await WalkTo(live->transform().position(), 0.9f, 8.0);
+                continue;
+            }
+            co_await Tap(hud::kInteractButtonName);
+            const double until = Now() + 2.0;
+            while (Now() < until) {
+                PickAndDropItem* now = handle.Get();
+                if (!now || !now->gameObject().activeInHierarchy()) co_return;
+                co_await Frame();
+            }
+        }
+        if (PickAndDropItem* live = handle.Get()) {
+            engine::Log::Info("bot: leaves the {} for now", live->ItemId());
+            refused.insert(live);
+        }
+    }
+
+    BotTask Deposit() {
+        const Vector3 spot = map->depositMachine.deposit.position;
+        co_await WalkTo(spot, 0.35f, 90.0);
+        co_await WaitShown(hud::kDepositButtonName, 1.0);
+        if (!walkOk) co_return;
+        int cash = 0;
+        int target = 0;
+        ReadCounter(cash, target);
+        co_await Tap(hud::kDepositButtonName);
+        // The machine takes the cash: the counter drops to nothing (or the level is won).
+        const double until = Now() + 8.0;
+        while (Now() < until && !Shown(hud::kLevelCompleteCanvasName)) {
+            int nowCash = 0;
+            int nowTarget = 0;
+            if (ReadCounter(nowCash, nowTarget) && nowCash == 0) break;
+            co_await Frame();
+        }
+        int nowCash = 0;
+        int nowTarget = 0;
+        if (Shown(hud::kLevelCompleteCanvasName) ||
+            (ReadCounter(nowCash, nowTarget) && nowCash == 0)) {
+            depositedTotal += cash;
+        }
+        refused.clear();
+    }
+
+    // The loot to go for: reachable, fitting in the bag, nearest by path.
+    PickAndDropItem* ChooseLoot(int room) {
+        std::vector<PickAndDropItem*> items;
+        engine::SceneManager::FindObjectsOfType(items);
+        PickAndDropItem* best = nullptr;
+        float bestLength = 1e9f;
+        const Vector3 at = Pose();
+        for (PickAndDropItem* item : items) {
+            if (item->IsCollected() || refused.count(item)) continue;
+            const int price = ItemPrice(*item);
+            if (price <= 0 || price > room) continue;
+            const Vector3 spot = item->transform().position();
+            if (!engine::NavMesh::CalculatePath(at, spot, path)) continue;
+            if (path.status != engine::NavMeshPathStatus::PathComplete &&
+                Flat(path.corners.back(), spot) > 1.2f) {
+                continue;
+            }
+            float length = 0.0f;
+            for (std::size_t i = 1; i < path.corners.size(); ++i) {
+                length += Flat(path.corners[i - 1], path.corners[i]);
+            }
+            if (length < bestLength) {
+                bestLength = length;
+                best = item;
+            }
+        }
+        path.corners.clear();
+        return best;
+    }
+
+    // The level's number, from its object's name ("Level3").
+    int CurrentLevel() const {
+        auto* manager = engine::SceneManager::FindObjectOfType<LevelManager>();
+        if (!manager || !manager->currentLevel) return -1;
+        const LevelData* data = manager->currentLevel->levelData.Get();
+        int number = -1;
+        if (data && std::sscanf(data->gameObject().name.c_str(), "Level%d", &number) == 1)
+            return number;
+        return -1;
+    }
+
+    const levels::LevelFile* CurrentMap() const {
+        auto* manager = engine::SceneManager::FindObjectOfType<LevelManager>();
+        if (!manager || !manager->currentLevel) return nullptr;
+        const LevelData* data = manager->currentLevel->levelData.Get();
+        return data ? data->levelFile.get() : nullptr;
+    }
+
+    // Plays the level on screen to its end; true when it was won.
+    bool levelWon = false;
+    BotTask PlayLevel(int level) {
+        levelWon = false;
+        map = CurrentMap();
+        player = GameObject::FindWithTag("Player");
+        lockedDoors.clear();
+        refused.clear();
+        depositedTotal = 0;
+        const double start = Now();
+        if (!map || !player) {
+            engine::Log::Error("bot: level {} has no map or no player", level);
+            co_return;
+        }
+        // The tutorial runs on the first level until it is complete; its canvas stays on later.
+        if (level == 0 && InTutorial()) {
+            tutorialCash = 0;
+            co_await PlayTutorial(start + settings.levelTimeLimit);
+            if (Shown(hud::kLevelCompleteCanvasName)) depositedTotal += tutorialCash;
+        }
+        while (Now() - start < settings.levelTimeLimit) {
+            if (Shown(hud::kLevelCompleteCanvasName)) {
+                levelWon = true;
+                break;
+            }
+            if (Shown(hud::kLevelFailCanvasName)) break;
+            int cash = 0;
+            int target = 0;
+            if (!ReadCounter(cash, target)) {
+                co_await Frame();
+                continue;
+            }
+            if (cash > 0 && cash >= target) {
+                co_await Deposit();
+                co_await Wait(1.0);
+                continue;
+            }
+            const int capacity = BagCapacity();
+            const int room =
+                capacity - static_cast<int>(std::lround(BagFill() * static_cast<float>(capacity)));
+            if (PickAndDropItem* item = ChooseLoot(room)) {
+                co_await Collect(item);
+                continue;
+            }
+            if (cash > 0) {
+                co_await Deposit();
+                co_await Wait(1.0);
+                continue;
+            }
+            if (!refused.empty()) {
+                refused.clear();
+                co_await Wait(1.0);
+                continue;
+            }
+            co_await Wait(1.0);
+        }
+        ReleaseStick();
+        const double took = Now() - start;
+        float health = 0.0f;
+        if (auto* h = player ? player->GetComponent<PlayerHealth>() : nullptr) health = h->Health();
+        if (settings.report) {
+            settings.report(fmt::format(
+                "level={} result={} time={:.1f} deposited={} health={:.0f}", level,
+                levelWon ? "won" : (Shown(hud::kLevelFailCanvasName) ? "lost" : "timeout"), took,
+                depositedTotal, health));
+        }
+    }
+
+    // --- the tutorial: prompts followed as they come -------------------------------------------
+
+    // The footprints on show, trail by trail, in walking order.
+    static std::vector<Vector3> ShownFootprints() {
+        std::vector<Vector3> prints;
+        for (const char* trail : kFootprintTrails) {
+            GameObject* go = GameObject::Find(trail);
+            if (!go) continue;
+            for (int i = 0; i < go->transform().childCount(); ++i) {
+                prints.push_back(go->transform().GetChild(i)->position());
+            }
+        }
+        return prints;
+    }
+
+    static bool AnyHandPrompt() {
+        return Shown(tutorial::kRightButtonHandName) || Shown(tutorial::kDragHandName) ||
+               Shown(tutorial::kDepositButtonHandName);
+    }
+
+    // Walks print by print, then on the way the trail points, until the joystick is taken away
+    // or a hand shows what to do next.
+    BotTask FollowFootprints() {
+        const std::vector<Vector3> prints = ShownFootprints();
+        if (prints.empty()) co_return;
+        std::size_t next = 0;
+        float best = 1e9f;
+        for (std::size_t i = 0; i < prints.size(); ++i) {
+            const float d = Flat(prints[i], Pose());
+            if (d < best) {
+                best = d;
+                next = i;
+            }
+        }
+        const Vector3 onward = prints.size() > 1 ? prints.back() - prints[prints.size() - 2]
+                                                 : Vector3{0.0f, 0.0f, 1.0f};
+        const double until = Now() + 40.0;
+        while (Now() < until && InPlay() && !AnyHandPrompt()) {
+            const Vector3 at = Pose();
+            if (next < prints.size() && Flat(prints[next], at) < 0.45f) {
+                ++next;
+                continue;
+            }
+            const Vector3 goal =
+                next < prints.size() ? prints[next] : prints.back() + onward * 4.0f;
+            engine::Transform* eye = Eye();
+            if (!eye) break;
+            const float r =
+                Wrap(YawTowards(at, goal) - eye->eulerAngles().y) * engine::Mathf::Deg2Rad;
+            Stick(Vector2{std::sin(r), std::cos(r)});
+            co_await Frame();
+        }
+        ReleaseStick();
+        co_await Frame();
+    }
+
+    // Taps the control a shown hand points at, as a finger following it would.
+    BotTask TapWhereTheHandPoints(const char* hand) {
+        Vector2 centre;
+        if (!ControlCentre(hand, centre)) co_return;
+        engine::Input::QueuePointerDown(kButtonPointer, centre);
+        co_await Frame();
+        engine::Input::QueuePointerUp(kButtonPointer, centre);
+        co_await Frame();
+    }
+
+    // What the drag hand asks to look at: the nearest loot not yet taken (the one in the closed
+    // cabinet is seen through its door), else the furniture the tutorial is about.
+    bool LookTarget(int attempt, Vector3& target) const {
+        std::vector<PickAndDropItem*> items;
+        engine::SceneManager::FindObjectsOfType(items);
+        float best = 1e9f;
+        for (PickAndDropItem* item : items) {
+            if (item->IsCollected()) continue;
+            const float d = Flat(item->transform().position(), Pose());
+            if (d < best) {
+                best = d;
+                target = item->transform().position();
+            }
+        }
+        if (attempt % 2 == 1 && map) {
+            for (const levels::LevelPlacement& f : map->furniture) {
+                if (!f.tutorialItem) continue;
+                const float yaw = f.rotation.y * engine::Mathf::Deg2Rad;
+                target = f.position +
+                         Vector3{std::sin(yaw), 0.0f, std::cos(yaw)} * (f.size.z * 0.5f) +
+                         Vector3{0.0f, f.size.y * 0.5f, 0.0f};
+                return true;
+            }
+        }
+        return best < 1e9f;
+    }
+
+    BotTask PlayTutorial(double until) {
+        int lookAttempt = 0;
+        while (Now() < until && InTutorial() && !Shown(hud::kLevelCompleteCanvasName) &&
+               !Shown(hud::kLevelFailCanvasName)) {
+            const char* prompt = Prompt();
+            if (prompt != lastPrompt) {
+                engine::Log::Info("bot: tutorial prompt {} at {:.1f},{:.1f}", prompt, Pose().x,
+                                  Pose().z);
+                lastPrompt = prompt;
+            }
+            if (Shown(tutorial::kCurrencyNextName)) {
+                co_await Tap(tutorial::kCurrencyNextName);
+            } else if (Shown(tutorial::kBagPackNextName)) {
+                co_await Tap(tutorial::kBagPackNextName);
+            } else if (Shown(tutorial::kDepositButtonHandName)) {
+                int target = 0;
+                ReadCounter(tutorialCash, target);
+                co_await TapWhereTheHandPoints(tutorial::kDepositButtonHandName);
+                co_await Wait(1.0);
+            } else if (Shown(tutorial::kRightButtonHandName)) {
+                co_await Wait(0.3);
+                co_await TapWhereTheHandPoints(tutorial::kRightButtonHandName);
+                // The hand flies and comes back; a tap on an empty meter does nothing, so retry.
+                co_await Wait(2.0);
+            } else if (Shown(tutorial::kDragHandName) ||
+                       (!InPlay() && Shown(player::kLookAreaName))) {
+                // Only the view is left to use (the drag hand shows the first time): look.
+                Vector3 target;
+                if (LookTarget(lookAttempt++, target)) co_await AimAt(target);
+                co_await Wait(0.5);
+            } else if (InPlay() && !ShownFootprints().empty()) {
+                co_await FollowFootprints();
+            }
+            co_await Frame();  // every turn of the loop lets a frame run
+        }
+    }
+
+    const char* lastPrompt = "";
+    int tutorialCash = 0;
+    static const char* Prompt() {
+        for (const char* name : {tutorial::kCurrencyNextName, tutorial::kBagPackNextName,
+                                 tutorial::kDepositButtonHandName, tutorial::kRightButtonHandName,
+                                 tutorial::kDragHandName, tutorial::kJoystickHandName}) {
+            if (Shown(name)) return name;
+        }
+        return ShownFootprints().empty() ? "none" : "footprints";
+    }
+
+    static bool InTutorial() { return Shown(tutorial::kTutorialCanvasName); }
+
+    // Buys, most useful first, each power-up whose coin price the shown balance covers.
+    BotTask BuyPowerUps() {
+        // The balance as shown now; the label counts down with an animation after each buy.
+        int coins = NumberIn(GameObject::Find(hud::kPowerUpsCoinTextName));
+        for (const char* name :
+             {hud::kPowerUpHealthName, hud::kPowerUpBagName, hud::kPowerUpHearingName,
+              hud::kPowerUpEnergyName, hud::kPowerUpShootingName}) {
+            GameObject* offer = GameObject::Find(name);
+            if (!offer) continue;
+            const engine::Transform* bar = offer->transform().Find(hud::kCoinBarName);
+            if (!bar || !bar->gameObject().activeInHierarchy()) continue;
+            const int price = NumberIn(bar->Find("Price"));
+            if (price <= 0 || price > coins) continue;
+            engine::Log::Info("bot: buys {} for {} of {} coins", name, price, coins);
+            coins -= price;
+            co_await Tap(name);
+            co_await Wait(0.5);
+        }
+    }
+
+    BotTask Main() {
+        // Consent, when asked; then the main menu's play button.
+        const double until = Now() + 60.0;
+        while (Now() < until && !Shown(kConsentAcceptName) && !Shown(kMainMenuCanvasName) &&
+               !Shown(hud::kPowerUpsCanvasName)) {
+            co_await Frame();
+        }
+        if (Shown(kConsentAcceptName)) co_await Tap(kConsentAcceptName);
+        co_await WaitShown(kMainMenuCanvasName, 60.0);
+        if (walkOk) {
+            co_await Frame();
+            co_await Tap(hud::kPlayButtonName);
+        }
+        int previousLevel = -1;
+        for (;;) {
+            co_await WaitShown(hud::kPowerUpsCanvasName, 60.0);
+            if (!walkOk) {
+                engine::Log::Error("bot: the power-ups screen never showed");
+                co_return;
+            }
+            // Play shows once the screen's loading bar has filled.
+            co_await WaitShown(hud::kPlayButtonName, 30.0);
+            co_await BuyPowerUps();
+            // A tap an advert took is tried again once the advert is closed.
+            for (int attempt = 0; attempt < 10; ++attempt) {
+                co_await Tap(hud::kPlayButtonName);
+                co_await WaitShown(player::kJoystickName, 3.0);
+                if (walkOk) break;
+            }
+            if (!walkOk) {
+                engine::Log::Error("bot: the play button did not start the level");
+                co_return;
+            }
+            const int level = CurrentLevel();
+            if (level == previousLevel) {
+                // A won level coming back means the progress did not move on (the tutorial
+                // level returns until the tutorial is complete).
+                engine::Log::Error("bot: level {} came again after it was won", level);
+                co_return;
+            }
+            previousLevel = level;
+            co_await PlayLevel(level);
+            if (!levelWon) co_return;
+            if (settings.onlyLevel >= 0 || level >= 5) {
+                success = true;
+                co_return;
+            }
+            co_await Wait(3.0);
+            co_await WaitShown(hud::kWinNextButtonName, 20.0);
+            co_await Tap(hud::kWinNextButtonName);
+        }
+    }
+};
+
+Bot::Bot(BotSettings settings) : impl_(std::make_unique<Impl>()) {
+    impl_->settings = std::move(settings);
+}
+
+Bot::~Bot() = default;
+
+void Bot::Think() {
+    Impl& s = *impl_;
+    if (s.done) return;
+    s.CloseAdverts();
+    if (!s.started) {
+        s.started = true;
+        s.main = s.Main();
+        s.main.Start();
+        return;
+    }
+    s.clock.Resume();
+    if (s.main.done()) {
+        s.done = true;
+        try {
+            s.main.RethrowError();
+        } catch (const std::exception& e) {
+            engine::Log::Error("bot: {}", e.what());
+            s.success = false;
+        }
+    }
+}
+
+bool Bot::finished() const {
+    return impl_->done;
+}
+
+bool Bot::succeeded() const {
+    return impl_->done && impl_->success;
+}
+
+}  // namespace game::bot
