@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -50,10 +51,12 @@
 #include "engine/render/SdlInputMapper.h"
 #include "engine/render/SdlMixerAudioBackend.h"
 #include "engine/render/Window.h"
+#include "engine/render_model/DebugOverlay.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameAssetTypes.h"
 #include "game/GameplayScene.h"
 #include "game/hud/HudBuilder.h"
+#include "game/flow/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/screens/SplashScene.h"
 
@@ -219,6 +222,12 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_option("--tap", o.taps,
                    "NAME@FRAME: tap the middle of the on-screen object NAME at frame FRAME "
                    "(repeatable; for scripted screenshots)");
+    cli.add_option("--end-level", o.phase,
+                   "LevelWin@FRAME or LevelFail@FRAME: end the level run so at that frame "
+                   "(for screenshots of the result screens)");
+    cli.add_option("--key", o.keys,
+                   "Fn@FRAME: press function key Fn at frame FRAME (repeatable; F1 in a level "
+                   "draws the AI overlay)");
     cli.footer(engine::SdlInputMapper::DescribeControls());
 }
 
@@ -284,6 +293,16 @@ private:
 
     const DesktopOptions& o_;
     std::vector<ScriptedTap> taps_;
+    struct ScriptedKey {
+        int number = 0;
+        int frame = 0;
+    };
+    std::vector<ScriptedKey> keys_;
+    struct ScriptedEnd {
+        game::GameState state = game::GameState::LevelWin;
+        int frame = 0;
+    };
+    ScriptedEnd endLevel_;
     int drawn_ = 0;
     engine::Vector2 lastTap_;
     bool fixedFrames_ = false;
@@ -333,6 +352,30 @@ int DesktopRun::Open() {
             return 2;
         }
         taps_.push_back({tap.substr(0, at), frame});
+    }
+    if (!o_.phase.empty()) {
+        const std::size_t at = o_.phase.rfind('@');
+        const std::string name = o_.phase.substr(0, at == std::string::npos ? 0 : at);
+        int frame = 0;
+        if (at != std::string::npos) frame = std::atoi(o_.phase.c_str() + at + 1);
+        if ((name != "LevelWin" && name != "LevelFail") || frame < 1) {
+            std::cerr << "magpie: --end-level wants LevelWin@FRAME or LevelFail@FRAME, not '"
+                      << o_.phase << "'\n";
+            return 2;
+        }
+        endLevel_ = {name == "LevelWin" ? game::GameState::LevelWin : game::GameState::LevelFail,
+                     frame};
+    }
+    for (const std::string& key : o_.keys) {
+        int number = 0, frame = 0;
+        char tail = 0;
+        if (std::sscanf(key.c_str(), "F%d@%d%c", &number, &frame, &tail) != 2 || number < 1 ||
+            number > 12 || frame < 1) {
+            std::cerr << "magpie: --key wants Fn@FRAME (F1 to F12, a frame from 1), not '" << key
+                      << "'\n";
+            return 2;
+        }
+        keys_.push_back({number, frame});
     }
     if (const int failed = OpenWindow()) return failed;
     if (audio_.Open()) {
@@ -482,6 +525,9 @@ void DesktopRun::StepEngine() {
 
 engine::WindowEvents DesktopRun::Draw() {
     frameStart_ = std::chrono::steady_clock::now();
+    for (const ScriptedKey& key : keys_) {
+        if (key.frame == drawn_ + 1) engine::Window::QueueFunctionKey(key.number);
+    }
     engine::WindowEvents events;
     window_->PumpEvents(input_, events);
     if (events.quit) return events;
@@ -493,11 +539,16 @@ engine::WindowEvents DesktopRun::Draw() {
     if (events.enteredBackground) engine::EngineLoop::NotifyApplicationPause(true);
     if (events.enteredForeground) engine::EngineLoop::NotifyApplicationPause(false);
     if (events.toggleDebugDraw && o_.viewer) renderer_.debugDraw = !renderer_.debugDraw;
+    // F1 shows what the enemies sense: their volumes, rays, paths and states (in the viewer
+    // with the colliders).
+    if (events.toggleDebugDraw) engine::DebugOverlay::SetEnabled(o_.viewer ? renderer_.debugDraw
+                                                                           : !engine::DebugOverlay::enabled());
     if (events.toggleCutaway && o_.viewer) cutawayOn_ = !cutawayOn_;
     if (events.toggleStats) renderer_.showStats = !renderer_.showStats;
 
     ++drawn_;
     Tap();
+    if (endLevel_.frame == drawn_) game::GameManager::InvokeChangeGameState(endLevel_.state);
     StepEngine();
     if (o_.viewer && !framed_ && engine::Time::frameCount() >= 3) {
         framed_ = true;

@@ -28,8 +28,11 @@ struct DesktopOptions {
     /// "NAME@FRAME": at that frame a finger taps the middle of the on-screen object of that
     /// name (a button, a control), as a player would. For scripted screenshots.
     std::vector<std::string> taps;
-    /// Draws the AI overlay from the first frame, as F1 does in play.
-    bool aiOverlay = false;
+    /// "F1@FRAME": a press of that function key at that frame, as a keyboard would.
+    std::vector<std::string> keys;
+    /// "LevelWin@FRAME" or "LevelFail@FRAME": the level run ends so at that frame, for
+    /// screenshots of the result screens.
+    std::string phase;
 
     // Shared with the headless runner's options (see ShareHeadlessOptions).
     /// Frames for --screenshot (default 60) and --bench-render (default 300); 0 otherwise.

@@ -5,6 +5,7 @@
 #include "game/ai/perception/PerceptionBehaviours.h"
 #include "game/ai/respawn/RespawnBehaviours.h"
 #include "game/ai/states/ChaseState.h"
+#include "game/AiDebugOverlay.h"
 #include "game/GameAssetTypes.h"
 #include "game/GameplayScene.h"
 #include "game/deposit/DepositBehaviours.h"
@@ -40,6 +41,7 @@ void RegisterGame(const GameOptions& options) {
                                          &Weapon::OnShootPriority);
     // The beam takes the shoot priority the way the gun does.
     EnergyButtonHandler::BindShootPriority(&Weapon::OnShootPriority);
+    RegisterAiDebugOverlay();
     levels::GameplayScene::Register();
     screens::RegisterScreens();
     // The splash waits for the consent flow; the platform services end it.

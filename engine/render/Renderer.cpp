@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <limits>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/render_model/DebugOverlay.h"
 
 namespace engine {
 
@@ -39,6 +42,54 @@ public:
 
 private:
     RenderList& list_;
+};
+
+// Overlay lines join the frame's lines; labels are kept until the frame's texts point at them.
+class OverlaySink final : public DebugOverlay::Sink {
+public:
+    explicit OverlaySink(RenderList& list) : list_(list) {}
+    void Line(const Vector3& from, const Vector3& to, const Color& color) override {
+        LineItem item;
+        item.firstPoint = static_cast<int>(list_.linePoints.size());
+        item.pointCount = 2;
+        item.startWidth = item.endWidth = 0.025f;
+        item.startColor = item.endColor = color;
+        list_.linePoints.push_back(from);
+        list_.linePoints.push_back(to);
+        list_.lines.push_back(item);
+    }
+    void Label(const Vector3& at, std::string_view text, const Color& color, float size) override {
+        if (used_ == texts_.size()) texts_.emplace_back();
+        texts_[used_].assign(text);
+        labels_.push_back({at, color, size});
+        ++used_;
+    }
+    /// Adds the labels to the frame (after every drawer ran, so the strings no longer move).
+    void Finish() {
+        for (std::size_t i = 0; i < labels_.size(); ++i) {
+            TextItem item;
+            item.position = labels_[i].at;
+            item.text = &texts_[i];
+            item.size = labels_[i].size;
+            item.color = labels_[i].color;
+            list_.texts.push_back(item);
+        }
+    }
+    void Reset() {
+        used_ = 0;
+        labels_.clear();
+    }
+
+private:
+    struct PendingLabel {
+        Vector3 at;
+        Color color;
+        float size;
+    };
+    RenderList& list_;
+    std::vector<std::string> texts_;
+    std::vector<PendingLabel> labels_;
+    std::size_t used_ = 0;
 };
 
 namespace {
@@ -69,6 +120,7 @@ struct Renderer::Impl {
     RenderList list;
     std::vector<CameraView> views;
     DebugLineSink debugSink{list};
+    OverlaySink overlay{list};
     bool fontsOk = false;
     int framesSincePrune = 0;
 };
@@ -93,6 +145,11 @@ void Renderer::RenderFrame(int width, int height) {
     if (cutawayHeight < std::numeric_limits<float>::infinity()) CutAway(m.list, cutawayHeight);
     m.scene.Prepare(m.list);
     if (debugDraw) Physics::DrawColliders(m.debugSink);
+    if (DebugOverlay::enabled()) {
+        m.overlay.Reset();
+        DebugOverlay::Draw(m.overlay);
+        m.overlay.Finish();
+    }
 
     SceneCollector::CollectViews(m.views);
     if (onlyCamera) {

@@ -72,7 +72,8 @@ std::string SdlInputMapper::DescribeControls() {
         const std::size_t i = static_cast<std::size_t>(&b - defaults.bindings.data());
         text += std::string(", ") + (i < std::size(kNames) ? kNames[i] : "?") + " " + b.objectName;
     }
-    text += "; F1 debug drawing and F2 roofs on/off (viewer), F3 frame stats, F12 screenshot.";
+    text += "; F1 AI overlay in a level (colliders in the viewer), F2 roofs on/off (viewer), F3 "
+            "frame stats, F12 screenshot.";
     return text;
 }
 

@@ -139,6 +139,18 @@ int Window::windowHeight() const {
     return h;
 }
 
+void Window::QueueFunctionKey(int number) {
+    if (number < 1 || number > 12) return;
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_F1 + (number - 1);
+        e.key.keysym.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (number - 1));
+        SDL_PushEvent(&e);
+    }
+}
+
 void Window::PumpEvents(SdlInputMapper& mapper, WindowEvents& out) {
     out = WindowEvents{};
     mapper.SetScreen(drawableWidth(), drawableHeight(), windowWidth(), windowHeight());

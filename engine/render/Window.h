@@ -65,6 +65,9 @@ public:
     /// Drains SDL's queue: input goes to `mapper` (which also learns the current sizes),
     /// front-end keys and quit requests to `out`.
     void PumpEvents(SdlInputMapper& mapper, WindowEvents& out);
+    /// Puts a press and release of function key F`number` (1-12) on the event queue, as a
+    /// keyboard would: the next PumpEvents sees it. For scripted runs.
+    static void QueueFunctionKey(int number);
 
     void SwapBuffers();
     /// Waits until the GPU has drawn everything asked of it so far. Without it a software

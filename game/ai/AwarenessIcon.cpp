@@ -5,7 +5,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/render_model/SpriteRenderer.h"
-#include "game/ai/Enemy.h"
+#include "game/ai/StateMachine.h"
 #include "game/art/Icons.h"
 #include "game/persistence/PreferenceHandler.h"
 
@@ -34,7 +34,7 @@ AwarenessIcon::Mark AwarenessIcon::MarkOf(std::string_view stateName) {
     return Mark::None;
 }
 
-AwarenessIcon* AwarenessIcon::Attach(engine::GameObject& enemyObject, Enemy& owner) {
+AwarenessIcon* AwarenessIcon::Attach(engine::GameObject& enemyObject, StateMachine& owner) {
     if (engine::Transform* existing = enemyObject.transform().Find(kName)) {
         return existing->gameObject().GetComponent<AwarenessIcon>();
     }
@@ -55,14 +55,14 @@ AwarenessIcon* AwarenessIcon::Attach(engine::GameObject& enemyObject, Enemy& own
     glyph->sortingOrder = 11;
     glyph->SetEnabled(false);
     auto* icon = mark->AddComponent<AwarenessIcon>();
-    icon->enemy = &owner;
+    icon->machine = &owner;
     icon->badge = badge;
     icon->glyph = glyph;
     return icon;
 }
 
 void AwarenessIcon::LateUpdate() {
-    const Enemy* owner = enemy.Get();
+    const StateMachine* owner = machine.Get();
     Mark mark = Mark::None;
     if (owner != nullptr && PreferenceHandler::ShowAwarenessIcons()) {
         mark = MarkOf(StateMachine::StateName(owner->CurrentState()));

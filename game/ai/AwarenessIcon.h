@@ -15,7 +15,7 @@ class SpriteRenderer;
 
 namespace game {
 
-class Enemy;
+class StateMachine;
 
 class AwarenessIcon : public engine::Component {
 public:
@@ -26,7 +26,8 @@ public:
     /// Height of the mark above the enemy's feet.
     static constexpr float kHeight = 2.45f;
 
-    engine::Handle<Enemy> enemy;
+    /// The enemy's state machine, whose current state the mark shows.
+    engine::Handle<StateMachine> machine;
     engine::Handle<engine::SpriteRenderer> glyph;
     engine::Handle<engine::SpriteRenderer> badge;
 
@@ -35,8 +36,8 @@ public:
     /// The mark shown now (None while hidden by the setting).
     Mark shown() const { return shown_; }
 
-    /// Puts a mark on `enemyObject` (once) for the enemy on it.
-    static AwarenessIcon* Attach(engine::GameObject& enemyObject, Enemy& owner);
+    /// Puts a mark on `enemyObject` (once) for the state machine `owner` on it.
+    static AwarenessIcon* Attach(engine::GameObject& enemyObject, StateMachine& owner);
 
     std::string TypeName() const override { return "AwarenessIcon"; }
 

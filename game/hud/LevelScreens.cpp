@@ -163,6 +163,15 @@ RectTransform* MakeResultCard(GameObject& canvas, const char* title, const Color
     return card;
 }
 
+/// The result's picture: an emblem beside the title, and on a win three stars under it.
+void AddEmblem(RectTransform& card, art::Icon emblem, const Color& color, bool stars) {
+    Icon(card, art::Icon::Disc, {-540, 330}, 170, {color.r, color.g, color.b, 0.18f});
+    Icon(card, emblem, {-540, 330}, 130, color);
+    if (!stars) return;
+    const Vector2 at[] = {{-120, 215}, {0, 235}, {120, 215}};
+    for (const Vector2& p : at) Icon(card, art::Icon::Star, p, p.y > 220 ? 100 : 80, kGold);
+}
+
 /// The bars, texts and double-reward button every result screen shares.
 void BuildResultBody(RectTransform& card, LevelResultBase& screen, const char* doubleName,
                      float doubleX, LoadingCanvas* loading) {
@@ -268,6 +277,7 @@ PowerUpsPanel* BuildPowerUpsScreen(GameObject& canvas, LevelManager* levelManage
 
 LevelWin* BuildWinScreen(GameObject& canvas, LoadingCanvas* loading) {
     RectTransform* card = MakeResultCard(canvas, "LEVEL COMPLETE", kGold);
+    AddEmblem(*card, art::Icon::Trophy, kGold, true);
     canvas.SetActive(false);
     auto* win = canvas.AddComponent<LevelWin>();
     win->resultSoundKey = "LevelWin";
@@ -286,6 +296,7 @@ LevelWin* BuildWinScreen(GameObject& canvas, LoadingCanvas* loading) {
 
 LevelFail* BuildFailScreen(GameObject& canvas, LoadingCanvas* loading) {
     RectTransform* card = MakeResultCard(canvas, "LEVEL FAILED", kRed);
+    AddEmblem(*card, art::Icon::Skull, kRed, false);
     canvas.SetActive(false);
     auto* fail = canvas.AddComponent<LevelFail>();
     fail->resultSoundKey = "LevelFail";

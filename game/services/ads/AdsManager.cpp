@@ -67,14 +67,31 @@ void BuildPanels(engine::GameObject& root, AdsManager& manager, InterAds& inter)
     manager.buttonsBlockPanel = &block->gameObject();
 
     RectTransform* notice = MakeFill(AdsManager::kAdBreakPanelName, root.transform());
+    // Opaque: whatever the game shows meanwhile (a loading screen) stays out of the notice.
     notice->gameObject().AddComponent<engine::Image>()->color =
-        engine::Color(0.02f, 0.03f, 0.06f, 0.9f);
-    RectTransform* text = MakeFill("Text", *notice);
-    auto* label = text->gameObject().AddComponent<engine::Text>("Ad break\nThe game goes on after a short advert");
-    label->fontSize = 64;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->color = engine::Color::white;
-    label->raycastTarget = false;
+        engine::Color(0.02f, 0.03f, 0.06f, 1.0f);
+    struct Line {
+        const char* name;
+        const char* text;
+        int size;
+        float y;
+        engine::Color color;
+    };
+    const Line lines[] = {
+        {"Title", "AD BREAK", 96, 70.0f, engine::Color(1.0f, 0.78f, 0.15f, 1.0f)},
+        {"Text", "The game goes on after a short advert", 52, -60.0f, engine::Color::white},
+    };
+    for (const Line& line : lines) {
+        RectTransform* rect = MakeFill(line.name, *notice);
+        rect->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+        rect->SetSizeDelta({0.0f, 120.0f});
+        rect->SetAnchoredPosition({0.0f, line.y});
+        auto* label = rect->gameObject().AddComponent<engine::Text>(line.text);
+        label->fontSize = line.size;
+        label->alignment = engine::TextAnchor::MiddleCenter;
+        label->color = line.color;
+        label->raycastTarget = false;
+    }
     notice->gameObject().SetActive(false);
     inter.adBreakPanel = &notice->gameObject();
 }

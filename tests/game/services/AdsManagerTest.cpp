@@ -13,6 +13,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/services/LocalConsentProvider.h"
@@ -220,6 +223,33 @@ TEST_F(AdsManagerTest, AnInterstitialShowsTwoRealSecondsLaterBehindTheAdBreakEve
     engine::Time::SetTimeScale(1.0f);
     world.Advance(4.5);
     EXPECT_TRUE(manager.interstitialAds->IsReady());
+}
+
+TEST_F(AdsManagerTest, TheGamesButtonsTakeNoPressWhileAnAdvertIsUp) {
+    // A game button under everything, where the advert's own buttons are not.
+    GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("GameCanvas");
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = 20;
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("GameButton", &canvas->transform());
+    auto* rect = static_cast<engine::RectTransform*>(&go->transform());
+    rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect->SetSizeDelta({300.0f, 200.0f});
+    rect->SetAnchoredPosition({200.0f, 540.0f});
+    go->AddComponent<engine::Image>();
+    int presses = 0;
+    go->AddComponent<engine::Button>()->onClick.AddListener([&presses] { ++presses; });
+    Tap("GameButton");
+    ASSERT_EQ(presses, 1);
+
+    AdsManager& manager = Start();
+    world.Advance(0.5);
+    manager.ShowRewardedVideo(RewardedPlacement::AbilityReward, nullptr);
+    world.Step();
+    Tap("GameButton");
+    EXPECT_EQ(presses, 1);
+    world.Advance(3.1);
+    Tap(AdvertPanel::kCloseButtonName);
+    Tap("GameButton");
+    EXPECT_EQ(presses, 2);
 }
 
 TEST_F(AdsManagerTest, ARewardedAdvertPaysOnlyWhenWatchedToTheEnd) {
