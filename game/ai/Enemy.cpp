@@ -314,7 +314,8 @@ engine::Routine Enemy::SpotPlayer(engine::Handle<engine::Collider> other) {
     while (true) {
         engine::Collider* seen = other.Get();
         if (seen == nullptr) break;  // the collider is gone: nothing left to look for
-        if (CanSeePlayer(&seen->transform(), transform().position())) {
+        // A hit reaction runs its course: the enemy looks again once it is over.
+        if (!IsInState<HitState>() && CanSeePlayer(&seen->transform(), transform().position())) {
             SetState(States::Alert);
             co_yield alertWait;
             if (!IsInState<HitState>()) {
