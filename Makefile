@@ -34,6 +34,8 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DMAGPIE_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target magpie_bench magpie
 	$(BENCH_DIR)/bin/magpie_bench $(BENCH_ARGS)
+	@# The autoplay bot from the splash through every level: game time over wall time per level.
+	$(BENCH_DIR)/bin/magpie --headless --data-dir "$$(mktemp -d)" --bench-bot
 	@# The largest level drawn by the software renderer on two threads, every frame finished.
 	SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 $(BENCH_DIR)/bin/magpie --data-dir "$$(mktemp -d)" \
 		--bench-render --level 5 --frames 300 --window 1280x720

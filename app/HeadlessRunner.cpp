@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -52,6 +54,9 @@ void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& o) {
     cli.add_option("--state-log", o.stateLog, "Write a 'FRAME HASH' line per state hash into FILE");
     cli.add_option("--hash-every", o.hashEvery, "Frames between state hashes (default 60)")
         ->check(CLI::Range(1, 100000));
+    cli.add_flag("--bench-bot", o.benchBot,
+                 "Autoplay, timed: per level the game time, the wall time and their ratio (the "
+                 "real-time factor)");
 }
 
 namespace {
@@ -65,7 +70,37 @@ void PrepareProgressFor(int level) {
 
 }  // namespace
 
-int RunHeadless(const HeadlessOptions& o) {
+// The bot's real-time factor: game seconds per wall second, level by level. Only the runner
+// reads the wall clock; the game and the bot never do.
+class BotBench {
+public:
+    void Started(int) { start_ = std::chrono::steady_clock::now(); }
+    void Ended(int level, double gameSeconds) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double factor = wall > 0.0 ? gameSeconds / wall : 0.0;
+        worst_ = levels_++ == 0 ? factor : std::min(worst_, factor);
+        std::cout << fmt::format("bench-bot: level={} game={:.1f}s wall={:.3f}s rtf={:.0f}x", level,
+                                 gameSeconds, wall, factor)
+                  << std::endl;
+    }
+    void Summary() const {
+        if (levels_ > 0) {
+            std::cout << fmt::format("bench-bot: levels={} lowest rtf={:.0f}x (goal 300x)", levels_,
+                                     worst_)
+                      << std::endl;
+        }
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+    double worst_ = 0.0;
+    int levels_ = 0;
+};
+
+int RunHeadless(const HeadlessOptions& options) {
+    HeadlessOptions o = options;
+    if (o.benchBot) o.autoplay = true;
     if (!o.replay.empty()) return RunReplay(o);
     if (o.autoplay && o.autoplayLevel >= 0) PrepareProgressFor(o.autoplayLevel);
     const bool consentDialog = o.autoplay;  // the bot answers the dialog; otherwise "no" at once
@@ -87,12 +122,19 @@ int RunHeadless(const HeadlessOptions& o) {
     } else if (!o.stateLog.empty()) {
         stateLog.emplace(o.stateLog);
     }
+    BotBench bench;
     std::unique_ptr<game::bot::Bot> bot;
     if (o.autoplay) {
         game::bot::BotSettings settings;
         settings.onlyLevel = o.autoplayLevel;
         settings.levelTimeLimit = o.levelTimeLimit;
         settings.report = [](const std::string& line) { std::cout << line << std::endl; };
+        if (o.benchBot) {
+            settings.levelStarted = [&bench](int level) { bench.Started(level); };
+            settings.levelEnded = [&bench](int level, double seconds) {
+                bench.Ended(level, seconds);
+            };
+        }
         bot = std::make_unique<game::bot::Bot>(settings);
     }
     const auto afterFrame = [&] {
@@ -125,6 +167,7 @@ int RunHeadless(const HeadlessOptions& o) {
     if (recorder && !recorder->Finish()) exitCode = 1;
     ShutdownGame();
     std::cout << summary << std::endl;
+    if (o.benchBot) bench.Summary();
     return exitCode;
 }
 

@@ -37,6 +37,8 @@ struct HeadlessOptions {
     std::string stateLog;
     /// Frames between state hashes.
     int hashEvery = 60;
+    /// Autoplay timed: each level's game time against the wall time it took to run.
+    bool benchBot = false;
 };
 
 void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& options);

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -55,6 +57,10 @@ constexpr const char* kConsentAcceptName = "AcceptButton";
 constexpr const char* kMainMenuCanvasName = "MainMenuCanvas";
 const char* const kFootprintTrails[] = {"DoorFootprint", "OvenFootprint", "CabinetFootprint",
                                         "DepositeFootprint"};
+// Degrees off the way the bot tries, in turn, when it is stuck.
+constexpr float kEscapeTurns[] = {180.0f, 90.0f, -90.0f, 135.0f, -135.0f, 45.0f, -45.0f};
+// Frames before a name that was not found is searched for again.
+constexpr std::uint64_t kSearchAgainFrames = 15;
 const float kLookSensitivity = player::PlayerRigSettings{}.lookSensitivity;
 // Degrees: a little over what the event system's 10-pixel drag threshold turns.
 const float kAimTolerance = 11.0f * kLookSensitivity;
@@ -75,13 +81,43 @@ float YawTowards(const Vector3& from, const Vector3& to) {
     return std::atan2(to.x - from.x, to.z - from.z) * engine::Mathf::Rad2Deg;
 }
 
-bool Shown(const char* name) {
-    return GameObject::Find(name) != nullptr;
+// The shown object of this name, or nullptr. What the bot looks for is found once (active or
+// not) and then read through a handle, so watching a control costs no scene search; a name not
+// found is searched for again a little later. The names the bot reads are each one object's.
+GameObject* FindShown(std::string_view name) {
+    struct Entry {
+        engine::Handle<GameObject> object;
+        std::uint64_t missedAt = 0;
+    };
+    static std::map<std::string, Entry, std::less<>> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(std::string(name), Entry{}).first;
+    Entry& entry = it->second;
+    if (GameObject* go = entry.object.Get(); go && !go->IsDestroyRequested()) {
+        return go->activeInHierarchy() ? go : nullptr;
+    }
+    const std::uint64_t frame = engine::Time::frameCount();
+    if (entry.missedAt != 0 && frame >= entry.missedAt &&
+        frame - entry.missedAt < kSearchAgainFrames) {
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    engine::SceneManager::ForEachLoadedObject([&](GameObject& go) {
+        if (go.name != name || go.IsDestroyRequested()) return;
+        if (!found || (!found->activeInHierarchy() && go.activeInHierarchy())) found = &go;
+    });
+    entry.object = engine::Handle<GameObject>(found);
+    entry.missedAt = found ? 0 : std::max<std::uint64_t>(frame, 1);
+    return found && found->activeInHierarchy() ? found : nullptr;
+}
+
+bool Shown(std::string_view name) {
+    return FindShown(name) != nullptr;
 }
 
 // The centre of a shown control in whole screen pixels.
-bool ControlCentre(const char* name, Vector2& centre, float* radius = nullptr) {
-    GameObject* go = GameObject::Find(name);
+bool ControlCentre(std::string_view name, Vector2& centre, float* radius = nullptr) {
+    GameObject* go = FindShown(name);
     if (!go) return false;
     auto* rect = dynamic_cast<engine::RectTransform*>(&go->transform());
     if (!rect) return false;
@@ -99,7 +135,7 @@ Vector2 Whole(Vector2 p) {
 
 // "cash/target" on the HUD's counter.
 bool ReadCounter(int& cash, int& target) {
-    GameObject* go = GameObject::Find(hud::kCoinTargetTextName);
+    GameObject* go = FindShown(hud::kCoinTargetTextName);
     if (!go) return false;
     auto* text = go->GetComponent<engine::Text>();
     return text && std::sscanf(text->text().c_str(), "%d/%d", &cash, &target) == 2;
@@ -117,7 +153,7 @@ int NumberIn(const GameObject* label) {
 }
 
 float BagFill() {
-    GameObject* go = GameObject::Find(hud::kBagFillName);
+    GameObject* go = FindShown(hud::kBagFillName);
     auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
     return image ? image->fillAmount() : 0.0f;
 }
@@ -133,7 +169,7 @@ int BagCapacity() {
 }
 
 bool DoorIsClosed(const std::string& id) {
-    GameObject* door = GameObject::Find("Door_" + id);
+    GameObject* door = FindShown("Door_" + id);
     if (!door) return false;
     return std::abs(Wrap(door->transform().localEulerAngles().y)) < 10.0f;
 }
@@ -320,6 +356,7 @@ struct Bot::Impl {
         int frame = 0;
         Vector3 lastCheck = Pose();
         int unstick = 0;
+        std::size_t stuck = 0;
         while (Now() < until && InPlay()) {
             const Vector3 at = Pose();
             if (Flat(at, goal) < reach) {
@@ -349,9 +386,11 @@ struct Bot::Impl {
             const float yawError = Wrap(YawTowards(at, next) - eye->eulerAngles().y);
             Vector2 axes;
             if (unstick > 0) {
+                // Stuck: away from the way for a moment, a different way each time.
                 --unstick;
-                axes = (unstick > 15) ? Vector2{0.0f, -1.0f}
-                                      : Vector2{(frame / 120) % 2 ? 1.0f : -1.0f, 0.0f};
+                const float r = (yawError + kEscapeTurns[stuck % std::size(kEscapeTurns)]) *
+                                engine::Mathf::Deg2Rad;
+                axes = Vector2{std::sin(r), std::cos(r)};
             } else {
                 const float r = yawError * engine::Mathf::Deg2Rad;
                 const float speed = Flat(at, goal) < 1.0f ? 0.5f : 1.0f;
@@ -369,12 +408,17 @@ struct Bot::Impl {
             Stick(axes);
             if (++frame % 60 == 0) {
                 if (Flat(Pose(), lastCheck) < 0.2f && unstick == 0) {
-                    unstick = 40;
+                    unstick = 30;
+                    ++stuck;
                     path.corners.clear();
                 }
                 lastCheck = Pose();
             }
             co_await Frame();
+        }
+        if (!walkOk && InPlay()) {
+            engine::Log::Info("bot: did not get from {:.1f},{:.1f} to {:.1f},{:.1f}", Pose().x,
+                              Pose().z, goal.x, goal.z);
         }
         ReleaseStick();
         co_await Frame();
@@ -394,11 +438,16 @@ struct Bot::Impl {
         return nullptr;
     }
 
-    BotTask OpenFurniture(const levels::LevelPlacement* furniture) {
-        const float yaw = furniture->rotation.y * engine::Mathf::Deg2Rad;
+    // A point `distance` in front of the furniture's face, on the floor.
+    static Vector3 FrontOf(const levels::LevelPlacement& furniture, float distance) {
+        const float yaw = furniture.rotation.y * engine::Mathf::Deg2Rad;
         const Vector3 front{std::sin(yaw), 0.0f, std::cos(yaw)};
-        const Vector3 face = furniture->position + front * (furniture->size.z * 0.5f);
-        co_await WalkTo(furniture->position + front * 1.7f, 0.35f, 30.0);
+        return furniture.position + front * (furniture.size.z * 0.5f + distance);
+    }
+
+    BotTask OpenFurniture(const levels::LevelPlacement* furniture) {
+        const Vector3 face = FrontOf(*furniture, 0.0f);
+        co_await WalkTo(FrontOf(*furniture, 1.45f), 0.35f, 30.0);
         co_await AimAt(face + Vector3{0.0f, furniture->size.y * 0.5f, 0.0f});
         co_await WaitShown(hud::kInteractButtonName, 0.3);
         if (walkOk) {
@@ -414,16 +463,22 @@ struct Bot::Impl {
         const engine::Handle<PickAndDropItem> handle(item);
         const Vector3 spot = item->transform().position();
         const levels::LevelPlacement* furniture = FurnitureHolding(spot);
-        if (furniture) co_await OpenFurniture(furniture);
-        co_await WalkTo(spot, 1.6f, 60.0);
+        // Loot in furniture is taken from in front of it, where its door was opened.
+        if (furniture) {
+            co_await OpenFurniture(furniture);
+        } else {
+            co_await WalkTo(spot, 1.6f, 60.0);
+        }
         for (int attempt = 0; attempt < 2 && handle.Get(); ++attempt) {
             PickAndDropItem* live = handle.Get();
             if (!live || live->IsCollected() || !live->gameObject().activeInHierarchy()) co_return;
             co_await AimAt(live->transform().position());
             co_await WaitShown(hud::kInteractButtonName, 0.25);
             if (!walkOk) {
-                // Closer, from where we stand.
-                co_await WalkTo(live->transform().position(), 0.9f, 8.0);
+                // Closer, from where we stand (furniture: a step nearer its front).
+                const Vector3 closer =
+                    furniture ? FrontOf(*furniture, 1.0f) : live->transform().position();
+                co_await WalkTo(closer, furniture ? 0.3f : 0.9f, 8.0);
                 continue;
             }
             co_await Tap(hud::kInteractButtonName);
@@ -524,6 +579,7 @@ struct Bot::Impl {
         refused.clear();
         depositedTotal = 0;
         const double start = Now();
+        if (settings.levelStarted) settings.levelStarted(level);
         if (!map || !player) {
             engine::Log::Error("bot: level {} has no map or no player", level);
             co_return;
@@ -574,6 +630,7 @@ struct Bot::Impl {
         const double took = Now() - start;
         float health = 0.0f;
         if (auto* h = player ? player->GetComponent<PlayerHealth>() : nullptr) health = h->Health();
+        if (settings.levelEnded) settings.levelEnded(level, took);
         if (settings.report) {
             settings.report(fmt::format(
                 "level={} result={} time={:.1f} deposited={} health={:.0f}", level,
@@ -588,7 +645,7 @@ struct Bot::Impl {
     static std::vector<Vector3> ShownFootprints() {
         std::vector<Vector3> prints;
         for (const char* trail : kFootprintTrails) {
-            GameObject* go = GameObject::Find(trail);
+            GameObject* go = FindShown(trail);
             if (!go) continue;
             for (int i = 0; i < go->transform().childCount(); ++i) {
                 prints.push_back(go->transform().GetChild(i)->position());
@@ -728,11 +785,11 @@ struct Bot::Impl {
     // Buys, most useful first, each power-up whose coin price the shown balance covers.
     BotTask BuyPowerUps() {
         // The balance as shown now; the label counts down with an animation after each buy.
-        int coins = NumberIn(GameObject::Find(hud::kPowerUpsCoinTextName));
+        int coins = NumberIn(FindShown(hud::kPowerUpsCoinTextName));
         for (const char* name :
              {hud::kPowerUpHealthName, hud::kPowerUpBagName, hud::kPowerUpHearingName,
               hud::kPowerUpEnergyName, hud::kPowerUpShootingName}) {
-            GameObject* offer = GameObject::Find(name);
+            GameObject* offer = FindShown(name);
             if (!offer) continue;
             const engine::Transform* bar = offer->transform().Find(hud::kCoinBarName);
             if (!bar || !bar->gameObject().activeInHierarchy()) continue;

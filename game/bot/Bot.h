@@ -18,6 +18,10 @@ struct BotSettings {
     double levelTimeLimit = 600.0;
     /// Gets one line per level played: "level=N result=won time=S deposited=D health=H".
     std::function<void(const std::string&)> report;
+    /// A level's play begins (its play button pressed) and ends, with the game seconds it took;
+    /// benchmarks time the levels with them.
+    std::function<void(int level)> levelStarted;
+    std::function<void(int level, double gameSeconds)> levelEnded;
 };
 
 class Bot {

@@ -3,6 +3,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Slider.h"
+#include "game/persistence/PreferenceHandler.h"
 #include "game/screens/LoadingCanvas.h"
 #include "game/screens/PausePanel.h"
 #include "game/screens/ScreenWidgets.h"
@@ -65,6 +66,27 @@ void Bind(engine::Button& button, T& target, Method method) {
     });
 }
 
+// Two buttons in one place, the one for the current choice showing; a press stores the other
+// choice, which every enemy's mark reads from then on.
+void BuildMarksToggle(RectTransform& card) {
+    engine::Button* on = MakeButton(kMarksOnButtonName, card, {0.5f, 1.0f}, {270, -460},
+                                    {500, 110}, "ENEMY MARKS: ON", kGreen);
+    engine::Button* off = MakeButton(kMarksOffButtonName, card, {0.5f, 1.0f}, {270, -460},
+                                     {500, 110}, "ENEMY MARKS: OFF", kGrey);
+    const bool shown = PreferenceHandler::ShowAwarenessIcons();
+    on->gameObject().SetActive(shown);
+    off->gameObject().SetActive(!shown);
+    const engine::Handle<GameObject> onObject(&on->gameObject());
+    const engine::Handle<GameObject> offObject(&off->gameObject());
+    const auto choose = [onObject, offObject](bool show) {
+        PreferenceHandler::SetShowAwarenessIcons(show);
+        if (GameObject* o = onObject.Get()) o->SetActive(show);
+        if (GameObject* o = offObject.Get()) o->SetActive(!show);
+    };
+    on->onClick.AddListener([choose] { choose(false); });
+    off->onClick.AddListener([choose] { choose(true); });
+}
+
 }  // namespace
 
 SettingPanel* BuildSettingPanel(engine::Transform& parent) {
@@ -86,10 +108,11 @@ SettingPanel* BuildSettingPanel(engine::Transform& parent) {
         if (SettingPanel* p = self.Get()) p->OnMusicVolumeSlider(v);
     });
 
-    engine::Button* hapticOn = MakeButton(kHapticOnButtonName, *card, {0.5f, 1.0f}, {0, -460},
-                                          {560, 110}, "HAPTICS: ON", kGreen);
-    engine::Button* hapticOff = MakeButton(kHapticOffButtonName, *card, {0.5f, 1.0f}, {0, -460},
-                                           {560, 110}, "HAPTICS: OFF", kGrey);
+    engine::Button* hapticOn = MakeButton(kHapticOnButtonName, *card, {0.5f, 1.0f}, {-270, -460},
+                                          {500, 110}, "HAPTICS: ON", kGreen);
+    engine::Button* hapticOff = MakeButton(kHapticOffButtonName, *card, {0.5f, 1.0f}, {-270, -460},
+                                           {500, 110}, "HAPTICS: OFF", kGrey);
+    BuildMarksToggle(*card);
     hapticOff->gameObject().SetActive(false);
     panel->hapticOn = &hapticOn->gameObject();
     panel->hapticOff = &hapticOff->gameObject();

@@ -25,6 +25,9 @@ inline constexpr const char* kSoundSliderName = "SoundVolumeSlider";
 inline constexpr const char* kMusicSliderName = "MusicVolumeSlider";
 inline constexpr const char* kHapticOnButtonName = "HapticOnButton";
 inline constexpr const char* kHapticOffButtonName = "HapticOffButton";
+/// The pair that shows or hides the "?" and "!" over enemies' heads.
+inline constexpr const char* kMarksOnButtonName = "EnemyMarksOnButton";
+inline constexpr const char* kMarksOffButtonName = "EnemyMarksOffButton";
 inline constexpr const char* kPrivacyButtonName = "PrivacyPolicyButton";
 inline constexpr const char* kWithdrawConsentButtonName = "WithdrawConsentButton";
 inline constexpr const char* kSettingsCloseButtonName = "SettingsCloseButton";

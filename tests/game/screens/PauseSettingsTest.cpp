@@ -26,6 +26,7 @@
 #include "game/services/LocalConsentProvider.h"
 #include "game/services/PlatformServices.h"
 #include "game/sound/SoundManager.h"
+#include "game/persistence/PreferenceHandler.h"
 #include "tests/game/scenarios/GameplayScenario.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 
@@ -187,6 +188,23 @@ TEST_F(PauseSettingsTest, AVolumeSetInThePanelIsHeardAgainAfterARestart) {
     PressNamed(world, "SettingButton");
     EXPECT_NEAR(Slider(screens::kMusicSliderName)->value(), 0.25f, 0.01f);
     EXPECT_NEAR(Slider(screens::kSoundSliderName)->value(), 0.5f, 0.01f);
+}
+
+TEST_F(PauseSettingsTest, TheEnemyMarksButtonsHideAndShowTheMarksAndTheChoiceIsKept) {
+    OpenMenuSettings();
+    ASSERT_TRUE(PreferenceHandler::ShowAwarenessIcons());  // shown by default
+    EXPECT_TRUE(IsShown(screens::kMarksOnButtonName));
+    EXPECT_FALSE(IsShown(screens::kMarksOffButtonName));
+    PressNamed(world, screens::kMarksOnButtonName);
+    EXPECT_FALSE(PreferenceHandler::ShowAwarenessIcons());
+    EXPECT_TRUE(IsShown(screens::kMarksOffButtonName));
+    EXPECT_FALSE(IsShown(screens::kMarksOnButtonName));
+    // A new scene's panel shows the stored choice.
+    OpenMenuSettings();
+    EXPECT_TRUE(IsShown(screens::kMarksOffButtonName));
+    PressNamed(world, screens::kMarksOffButtonName);
+    EXPECT_TRUE(PreferenceHandler::ShowAwarenessIcons());
+    EXPECT_TRUE(IsShown(screens::kMarksOnButtonName));
 }
 
 TEST_F(PauseSettingsTest, ThePrivacyLinkOpensOnlyAnHttpsAddress) {
