@@ -27,6 +27,7 @@
 #include "game/ai/states/ChaseState.h"
 #include "game/ai/states/DieState.h"
 #include "game/ai/states/HitState.h"
+#include "game/ai/states/HitReactionState.h"
 #include "game/ai/states/HuntState.h"
 #include "game/ai/states/IdleState.h"
 #include "game/ai/states/LastKnownPosState.h"
@@ -315,7 +316,8 @@ engine::Routine Enemy::SpotPlayer(engine::Handle<engine::Collider> other) {
         engine::Collider* seen = other.Get();
         if (seen == nullptr) break;  // the collider is gone: nothing left to look for
         // A hit reaction runs its course: the enemy looks again once it is over.
-        if (!IsInState<HitState>() && CanSeePlayer(&seen->transform(), transform().position())) {
+        if (!IsInState<HitReactionState>() &&
+            CanSeePlayer(&seen->transform(), transform().position())) {
             SetState(States::Alert);
             co_yield alertWait;
             if (!IsInState<HitState>()) {

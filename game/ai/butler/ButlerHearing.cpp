@@ -9,6 +9,7 @@
 #include "game/ai/states/AlertState.h"
 #include "game/ai/states/DieState.h"
 #include "game/ai/states/HitState.h"
+#include "game/ai/states/HitReactionState.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/persistence/variables/Float.h"
 
@@ -84,7 +85,7 @@ engine::Routine ButlerHearing::OnHeardTarget(engine::Handle<engine::Transform> t
     if (butler == nullptr || heard == nullptr) co_return;
     // The shot that just hit it is no news: an alert now would cut short the hit and the
     // aimed answer it leads to.
-    if (butler->IsInState<HitState>()) co_return;
+    if (butler->IsInState<HitReactionState>()) co_return;
     CheckSwarmer(heard);
     butler->SetTargetHearing(heard);
     if (tag != "Object" && !butler->CanSeePlayer(heard, transform().position())) {
