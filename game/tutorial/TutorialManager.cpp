@@ -18,6 +18,7 @@
 #include "game/hud/EnergyButtonHandler.h"
 #include "game/interaction/InteractableItem.h"
 #include "game/interaction/InteractionTutorialEvents.h"
+#include "game/interaction/Interactor.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelData.h"
 #include "game/persistence/PreferenceHandler.h"
@@ -223,6 +224,7 @@ void TutorialManager::EnterStep(int step) {
             ControllerHandler(false);
             ShowObjectOf(DragArea, true);
             EnableDisableObject(DragHand, true);
+            LookAfresh();
             break;
         case Step::PickItem:
             ControllerHandler(false);
@@ -241,6 +243,7 @@ void TutorialManager::EnterStep(int step) {
             ControllerHandler(false);
             ShowObjectOf(DragArea, true);
             Message(4);
+            LookAfresh();
             break;
         case Step::OpenCabinet:
             crossHairOnOven = false;
@@ -251,6 +254,7 @@ void TutorialManager::EnterStep(int step) {
             HandButtonHandler(false);
             FootPrintHandler(CabinetFootprint, false);
             Message(5);
+            LookAfresh();
             break;
         case Step::PickSecondItem:
             HandButtonHandler(true);
@@ -320,6 +324,12 @@ void TutorialManager::RunJoystickHand() {
     const MovementController* controller = Controller.Get();
     EnableDisableObject(JoystickHand,
                         controller != nullptr && controller->GetPlayerState() == PlayerState::Idle);
+}
+
+// The game reports a look when the crosshair moves onto an item; a player who walked up already
+// aiming at it would wait in vain for a report of a look made before the step began.
+void TutorialManager::LookAfresh() {
+    if (::game::Interactor* interactor = Interactor.Get()) interactor->ClearCurrentTarget();
 }
 
 void TutorialManager::Message(int index) {
