@@ -208,10 +208,17 @@ std::vector<Shape> ShapesOf(Icon icon) {
         case Icon::Heart:
             return {Circle({0.34f, 0.62f}, 0.19f), Circle({0.66f, 0.62f}, 0.19f),
                     Triangle({0.17f, 0.56f}, {0.83f, 0.56f}, {0.5f, 0.12f})};
-        case Icon::Ear:
-            return {Ring({0.5f, 0.6f}, 0.26f, 0.11f), Cut(Box({0.25f, 0.34f}, {0.25f, 0.26f}, 0.0f)),
-                    Stroke({0.75f, 0.56f}, {0.52f, 0.14f}, 0.11f), Ring({0.5f, 0.6f}, 0.09f, 0.07f),
-                    Cut(Box({0.38f, 0.52f}, {0.1f, 0.08f}, 0.0f))};
+        case Icon::Footsteps: {
+            // Two soles, one a step ahead of the other, each with its toes.
+            std::vector<Shape> s;
+            for (const auto& [x, y] : {std::pair<float, float>{0.3f, 0.3f}, {0.7f, 0.56f}}) {
+                s.push_back(Lens({x - 0.08f, y}, {x + 0.08f, y}, 0.19f));
+                for (int toe = 0; toe < 3; ++toe) {
+                    s.push_back(Circle({x - 0.075f + 0.075f * static_cast<float>(toe), y + 0.26f}, 0.045f));
+                }
+            }
+            return s;
+        }
         case Icon::Bullets: {
             std::vector<Shape> s;
             for (const float x : {0.26f, 0.5f, 0.74f}) {
@@ -303,7 +310,7 @@ const char* IconName(Icon icon) {
     static constexpr std::array<const char*, kIconCount> kNames{
         "Disc",  "Ring",      "Jump",    "Sprint",  "Crouch", "Interact", "Hand",  "Beam",
         "Fire",  "BagClosed", "BagOpen", "Deposit", "Pause",  "Look",     "Player",
-        "Coin",  "Cash",      "Question", "Exclamation", "Star", "Heart",  "Ear",   "Bullets",
+        "Coin",  "Cash",      "Question", "Exclamation", "Star", "Heart",  "Footsteps", "Bullets",
         "Play",  "Retry",     "Home",    "Settings", "Close",  "Video",    "Trophy", "Skull",
         "Lock"};
     return kNames[static_cast<std::size_t>(icon)];

@@ -32,7 +32,7 @@ enum class Icon {
     Exclamation, // an enemy that chases or attacks
     Star,
     Heart,
-    Ear,
+    Footsteps,   // quiet steps: the hearing power-up
     Bullets,
     Play,
     Retry,

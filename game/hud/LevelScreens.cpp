@@ -90,7 +90,7 @@ void Bind(engine::Button& button, T& target, Method method) {
 art::Icon OfferIcon(const char* objectName) {
     const std::string name = objectName;
     if (name == kPowerUpBagName) return art::Icon::BagClosed;
-    if (name == kPowerUpHearingName) return art::Icon::Ear;
+    if (name == kPowerUpHearingName) return art::Icon::Footsteps;
     if (name == kPowerUpEnergyName) return art::Icon::Beam;
     if (name == kPowerUpShootingName) return art::Icon::Bullets;
     return art::Icon::Heart;
