@@ -4,6 +4,7 @@
 // every sample after the first minute within 5% of the first one taken after it.
 //
 // usage: magpie_soak [--seconds S] [--level N]
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -38,6 +39,13 @@ double ResidentMegabytes() {
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
            (1024.0 * 1024.0);
+}
+
+// What the program holds from the allocator (in use, mapped blocks included), beside what the
+// system counts as resident: the two tell growth of live data from the allocator's own.
+double HeapInUseMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 void StartLevel() {
@@ -84,8 +92,8 @@ int main(int argc, char** argv) {
         if (f % replayFrames == 0) StartLevel();
         if (f % sampleFrames == 0) {
             samples.push_back(ResidentMegabytes());
-            std::printf("soak: t=%5.0f s rss=%.1f MB\n", static_cast<double>(f) * kFrame,
-                        samples.back());
+            std::printf("soak: t=%5.0f s rss=%.1f MB heap in use=%.1f MB\n",
+                        static_cast<double>(f) * kFrame, samples.back(), HeapInUseMegabytes());
             std::fflush(stdout);
         }
     }

@@ -22,6 +22,10 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -241,8 +245,8 @@ bool GridSizeWithinLimits(rcConfig& cfg) {
 
 // --- Bake -------------------------------------------------------------------------------
 
-bool NavMesh::Bake(const NavMeshBuildSettings& s, Transform* root) {
-    NavSystem& sys = System();
+namespace {
+bool BakeInto(NavSystem& sys, const NavMeshBuildSettings& s, Transform* root) {
     sys.query.reset();
     sys.mesh.reset();
     ++sys.version;
@@ -358,6 +362,23 @@ bool NavMesh::Bake(const NavMeshBuildSettings& s, Transform* root) {
     sys.query = std::move(query);
     ++sys.version;
     return true;
+}
+
+// The bake's scratch (heightfields, span pools, contours: megabytes in many blocks) is freed
+// as one. After the first bake glibc raises its mmap threshold to the largest block it gave
+// back, so every later bake's scratch comes from the heap, whose freed pages stay resident:
+// a level reload would keep the old bake's high-water mark. Hand the freed pages back.
+void ReturnBakeScratchToTheSystem() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
+
+bool NavMesh::Bake(const NavMeshBuildSettings& s, Transform* root) {
+    const bool baked = BakeInto(System(), s, root);
+    ReturnBakeScratchToTheSystem();
+    return baked;
 }
 
 void NavMesh::Clear() {
