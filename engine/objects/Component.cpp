@@ -34,22 +34,22 @@ Coroutine Component::StartCoroutine(Routine routine) {
 void Component::StopCoroutine(Coroutine routine) { EngineLoop::StopRoutine(*this, routine); }
 void Component::StopAllCoroutines() { EngineLoop::StopRoutines(*this); }
 
-void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
+void Component::Invoke(std::string_view name, float delay, std::function<void()> fn) {
     if (!std::isfinite(delay)) {
         Log::Error("Invoke '{}' on {} needs a finite delay", name, gameObject_->ScenePath());
         return;
     }
-    EngineLoop::AddInvoke(*this, std::move(name), delay, -1.0, std::move(fn));
+    EngineLoop::AddInvoke(*this, name, delay, -1.0, std::move(fn));
 }
 
-void Component::InvokeRepeating(std::string name, float delay, float repeatRate,
+void Component::InvokeRepeating(std::string_view name, float delay, float repeatRate,
                                 std::function<void()> fn) {
     if (!(repeatRate > 0) || !std::isfinite(repeatRate) || !std::isfinite(delay)) {
         Log::Error("InvokeRepeating '{}' on {} needs a finite delay and a repeat rate above 0", name,
                    gameObject_->ScenePath());
         return;
     }
-    EngineLoop::AddInvoke(*this, std::move(name), delay, repeatRate, std::move(fn));
+    EngineLoop::AddInvoke(*this, name, delay, repeatRate, std::move(fn));
 }
 
 void Component::CancelInvoke() { EngineLoop::CancelInvokes(*this, nullptr); }

@@ -53,9 +53,10 @@ public:
     // --- Named delayed calls ----------------------------------------------------------
     /// Calls `fn` after `delay` seconds of game time, unless cancelled or the component
     /// is destroyed first. Deactivation does not cancel it.
-    void Invoke(std::string name, float delay, std::function<void()> fn);
+    void Invoke(std::string_view name, float delay, std::function<void()> fn);
     /// Calls `fn` after `delay`, then every `repeatRate` seconds (repeatRate must be > 0).
-    void InvokeRepeating(std::string name, float delay, float repeatRate, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float delay, float repeatRate,
+                         std::function<void()> fn);
     void CancelInvoke();
     void CancelInvoke(std::string_view name);
     bool IsInvoking() const;
@@ -87,9 +88,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base hooks only note that a class does not override them, so the loop stops calling
+    // them (an override never calls them).
+    virtual void FixedUpdate() { baseHooks_ |= kBaseFixedUpdate; }
+    virtual void Update() { baseHooks_ |= kBaseUpdate; }
+    virtual void LateUpdate() { baseHooks_ |= kBaseLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -107,7 +110,12 @@ private:
     bool running_ = false;
     bool started_ = false;
     bool destroyed_ = false;  // OnDestroy has run
-    int loopIndex_ = -1;      // slot in the loop's update list
+    // Per-frame hooks the class leaves to the base, one bit each (FixedUpdate, Update,
+    // LateUpdate), found when first called.
+    static constexpr std::uint8_t kBaseFixedUpdate = 1, kBaseUpdate = 2, kBaseLateUpdate = 4;
+    std::uint8_t baseHooks_ = 0;
+    bool queuedForStart_ = false;  // in the loop's list of components waiting for Start
+    std::uint64_t loopOrder_ = 0;  // creation order in the loop: hooks run in this order
     std::uint32_t firstRoutine_ = 0xFFFFFFFFu;  // heads of this component's lists in the
     std::uint32_t firstInvoke_ = 0xFFFFFFFFu;   // routine scheduler; all ones is "none"
 };

@@ -39,8 +39,11 @@ void LoopState::Reset() {
     clock = std::make_unique<VirtualClock>();
     lastFrameReal = 0;
     quitting = false;
-    behaviours.clear();
-    behavioursDirty = false;
+    for (HookList& list : hookLists) {
+        list.components.clear();
+        list.dirty = false;
+    }
+    startQueue.clear();
     routines.Clear();
     destroyQueue.clear();
     delayedDestroys.clear();

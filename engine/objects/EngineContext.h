@@ -8,6 +8,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/RoutineScheduler.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -73,8 +74,22 @@ struct LoopState {
     double lastFrameReal = 0;
     bool quitting = false;
 
-    std::vector<Component*> behaviours;
-    bool behavioursDirty = false;
+    // Per hook (FixedUpdate, Update, LateUpdate), the components that may have it, in
+    // creation order. A component leaves a list once its hook turns out to be the base's,
+    // or once it is gone (its id no longer resolves); the list is compacted at the end of
+    // the frame. Switching a component off and on leaves it in place, so that costs nothing.
+    struct HookList {
+        std::vector<ObjectId> components;
+        bool dirty = false;  // holds emptied entries
+    };
+    std::array<HookList, 3> hookLists;
+    // Components that began running and have not had Start yet, with their creation order.
+    struct StartEntry {
+        std::uint64_t order;
+        ObjectId id;
+    };
+    std::vector<StartEntry> startQueue;
+    std::uint64_t nextComponentOrder = 1;
     RoutineScheduler routines;
     std::vector<ObjectId> destroyQueue;
     std::vector<DelayedDestroy> delayedDestroys;

@@ -76,15 +76,23 @@ public:
 
 // --- Components ------------------------------------------------------------------------
 
+// Running and not started: it waits for the next Start pass.
+void EngineLoop::BeginRunning(Component& c) {
+    c.running_ = true;
+    if (c.started_ || c.queuedForStart_) return;
+    c.queuedForStart_ = true;
+    L().startQueue.push_back({c.loopOrder_, c.id()});
+}
+
 void EngineLoop::RegisterComponent(Component& c) {
     auto& s = L();
-    c.loopIndex_ = static_cast<int>(s.behaviours.size());
-    s.behaviours.push_back(&c);
+    c.loopOrder_ = s.nextComponentOrder++;
+    for (auto& list : s.hookLists) list.components.push_back(c.id());
     if (c.gameObject().activeInHierarchy()) {
         c.awoken_ = true;
         Lifecycle::Call(c, Lifecycle::Awake);
         if (c.enabled_ && !c.running_ && c.gameObject().activeInHierarchy() && !c.IsDestroyRequested()) {
-            c.running_ = true;
+            BeginRunning(c);
             Lifecycle::Call(c, Lifecycle::OnEnable);
         }
     }
@@ -100,7 +108,7 @@ void EngineLoop::Activate(GameObject& go) {
             Lifecycle::Call(c, Lifecycle::Awake);
         }
         if (c.enabled_ && !c.running_ && go.activeInHierarchy() && !c.destroyed_) {
-            c.running_ = true;
+            BeginRunning(c);
             Lifecycle::Call(c, Lifecycle::OnEnable);
         }
     }
@@ -119,7 +127,7 @@ void EngineLoop::Deactivate(GameObject& go) {
 
 void EngineLoop::EnableComponent(Component& c) {
     if (c.awoken_ && !c.running_ && !c.destroyed_ && c.gameObject().activeInHierarchy()) {
-        c.running_ = true;
+        BeginRunning(c);
         Lifecycle::Call(c, Lifecycle::OnEnable);
     }
 }
@@ -191,13 +199,6 @@ void EngineLoop::DestroyGameObjectTree(GameObject& root) {
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         auto* go = static_cast<GameObject*>(Object::Resolve(*it));
         if (!go) continue;
-        for (std::size_t i = 1; i < go->components_.size(); ++i) {
-            Component& c = *go->components_[i];
-            if (c.loopIndex_ >= 0) {
-                L().behaviours[static_cast<std::size_t>(c.loopIndex_)] = nullptr;
-                L().behavioursDirty = true;
-            }
-        }
         go->transform().DetachChildren();
         if (go->transform().parent()) go->transform().parent()->RemoveChild(&go->transform());
         Scene* scene = go->scene();
@@ -224,10 +225,6 @@ void EngineLoop::DestroyNow(Object& object) {
         c->destroyed_ = true;
         Lifecycle::Call(*c, Lifecycle::OnDestroy);
     }
-    if (c->loopIndex_ >= 0) {
-        L().behaviours[static_cast<std::size_t>(c->loopIndex_)] = nullptr;
-        L().behavioursDirty = true;
-    }
     auto& list = c->gameObject().components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
@@ -248,10 +245,10 @@ Coroutine EngineLoop::StartRoutine(Component& owner, Routine routine) {
 void EngineLoop::StopRoutine(Component& owner, Coroutine routine) { L().routines.Stop(owner, routine); }
 void EngineLoop::StopRoutines(Component& owner) { L().routines.StopAll(owner); }
 
-void EngineLoop::AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
+void EngineLoop::AddInvoke(Component& owner, std::string_view name, double delay, double repeatRate,
                            std::function<void()> fn) {
     if (!fn) return;
-    L().routines.AddInvoke(owner, std::move(name), delay, repeatRate, std::move(fn));
+    L().routines.AddInvoke(owner, name, delay, repeatRate, std::move(fn));
 }
 
 void EngineLoop::CancelInvokes(Component& owner, const std::string_view* name) {
@@ -298,25 +295,61 @@ void ForSystems(void (EngineSystem::*hook)()) {
 
 }  // namespace
 
+// Start runs in creation order, as if the pass walked every component: one that begins
+// running during the pass gets Start in it if it comes after the component being started,
+// else at the next pass.
 void EngineLoop::StartPass() {
-    auto& b = L().behaviours;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        Component* c = b[i];
-        if (c && c->running_ && !c->started_) {
-            c->started_ = true;
-            Lifecycle::Call(*c, Lifecycle::Start);
+    auto& queue = L().startQueue;
+    if (queue.empty()) return;
+    const auto byOrder = [](const LoopState::StartEntry& a, const LoopState::StartEntry& b) {
+        return a.order < b.order;
+    };
+    std::sort(queue.begin(), queue.end(), byOrder);
+    std::uint64_t reached = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const LoopState::StartEntry entry = queue[i];
+        auto* c = static_cast<Component*>(Object::Resolve(entry.id));
+        if (c == nullptr) continue;
+        if (c->started_ || !c->running_) {
+            c->queuedForStart_ = false;  // queued again when it runs again
+            continue;
         }
+        if (entry.order < reached) {
+            queue[kept++] = entry;
+            continue;
+        }
+        c->started_ = true;
+        c->queuedForStart_ = false;
+        reached = entry.order;
+        const std::size_t before = queue.size();
+        Lifecycle::Call(*c, Lifecycle::Start);
+        if (queue.size() != before) std::sort(queue.begin() + static_cast<std::ptrdiff_t>(i) + 1, queue.end(), byOrder);
     }
+    queue.resize(kept);
 }
 
 void EngineLoop::BehaviourPass(Hook hook) {
-    auto& b = L().behaviours;
+    const auto index = static_cast<std::size_t>(hook);
+    auto& list = L().hookLists[index];
+    const auto baseBit = static_cast<std::uint8_t>(1u << index);
     const Lifecycle::Hook which = hook == Hook::FixedUpdate ? Lifecycle::FixedUpdate
                                   : hook == Hook::Update    ? Lifecycle::Update
                                                             : Lifecycle::LateUpdate;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        Component* c = b[i];
-        if (c && c->running_ && c->started_) Lifecycle::Call(*c, which);
+    // By index: a hook may create components, which join the list's end.
+    for (std::size_t i = 0; i < list.components.size(); ++i) {
+        auto* c = static_cast<Component*>(Object::Resolve(list.components[i]));
+        if (c == nullptr) {
+            list.components[i] = {};
+            list.dirty = true;
+            continue;
+        }
+        if (!c->running_ || !c->started_) continue;
+        Lifecycle::Call(*c, which);
+        if ((c->baseHooks_ & baseBit) != 0) {
+            list.components[i] = {};
+            list.dirty = true;
+        }
     }
 }
 
@@ -363,15 +396,10 @@ void EngineLoop::EndOfFramePass() {
 
 void EngineLoop::Compact() {
     auto& s = L();
-    if (s.behavioursDirty) {
-        std::size_t out = 0;
-        for (Component* c : s.behaviours) {
-            if (!c) continue;
-            c->loopIndex_ = static_cast<int>(out);
-            s.behaviours[out++] = c;
-        }
-        s.behaviours.resize(out);
-        s.behavioursDirty = false;
+    for (auto& list : s.hookLists) {
+        if (!list.dirty) continue;
+        std::erase(list.components, ObjectId{});
+        list.dirty = false;
     }
     s.routines.Reclaim();
 }

@@ -133,6 +133,7 @@ private:
 
     // Lifecycle operations; every hook call goes through these so the order lives here.
     static void RegisterComponent(Component& c);
+    static void BeginRunning(Component& c);
     static void Activate(GameObject& go);
     static void Deactivate(GameObject& go);
     static void EnableComponent(Component& c);
@@ -145,7 +146,7 @@ private:
     static Coroutine StartRoutine(Component& owner, Routine routine);
     static void StopRoutine(Component& owner, Coroutine routine);
     static void StopRoutines(Component& owner);
-    static void AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
+    static void AddInvoke(Component& owner, std::string_view name, double delay, double repeatRate,
                           std::function<void()> fn);
     static void CancelInvokes(Component& owner, const std::string_view* name);
     static bool HasInvoke(const Component& owner, const std::string_view* name);

@@ -211,13 +211,13 @@ void RoutineScheduler::Resume(RoutinePass pass) {
 
 // --- Named delayed calls -------------------------------------------------------------------
 
-void RoutineScheduler::AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
+void RoutineScheduler::AddInvoke(Component& owner, std::string_view name, double delay, double repeatRate,
                                  std::function<void()> fn) {
     const std::uint32_t index = TakeSlot(invokes_, freeInvokes_, firstGeneration_);
     InvokeSlot& e = invokes_[index];
     e.owner = &owner;
     e.alive = true;
-    e.name = std::move(name);
+    e.name.assign(name);  // the slot keeps its buffer: a name of any length costs nothing twice
     e.due = Time::timeAsDouble() + std::max(0.0, delay);
     e.repeatRate = repeatRate;
     e.fn = std::move(fn);

@@ -48,7 +48,7 @@ public:
     void Resume(RoutinePass pass);
 
     /// `repeatRate` <= 0: a single call. The call never runs in the frame it was added.
-    void AddInvoke(Component& owner, std::string name, double delay, double repeatRate,
+    void AddInvoke(Component& owner, std::string_view name, double delay, double repeatRate,
                    std::function<void()> fn);
     /// Every pending call of `owner`, or only those called `name`.
     void CancelInvokes(Component& owner, const std::string_view* name);

@@ -114,7 +114,9 @@ PowerUpBtn* BuildOffer(RectTransform& row, const PowerUpOffer& offer, float x,
     AddText(*MakeRect("Price", coinRect, {0.5f, 0.5f}, {30, 0}, {150, 70}),
             std::to_string(offer.coinPrice), 50);
     GameObject* adBar = OfferBar(kAdBarName, *rect, kBlue);
-    AddText(*MakeFullRect("Label", adBar->transform()), "WATCH AD", 40);
+    auto& adRect = static_cast<RectTransform&>(adBar->transform());
+    Icon(adRect, art::Icon::Video, {-95, 0}, 48, Color::white);
+    AddText(*MakeRect("Label", adRect, {0.5f, 0.5f}, {25, 0}, {200, 70}), "WATCH AD", 36);
     GameObject* equipped = OfferBar(kEquippedName, *rect, kGreen);
     AddText(*MakeFullRect("Label", equipped->transform()), "EQUIPPED", 40);
     equipped->SetActive(false);
@@ -150,6 +152,15 @@ RectTransform* BuildCoinPile(engine::Transform& parent) {
         image->raycastTarget = false;
     }
     return pile;
+}
+
+/// A result screen's button in the bottom row, with its icon.
+engine::Button* RowButton(const char* name, RectTransform& card, float x, const char* caption,
+                          const Color& color, art::Icon icon) {
+    engine::Button* button =
+        MakeButton(name, card, {0.5f, 0.5f}, {x, -220}, {300, 130}, caption, color);
+    screens::AddLeadingIcon(*button, art::GetIcon(icon));
+    return button;
 }
 
 /// A dimmed full screen with a card in the middle and a title.
@@ -196,10 +207,9 @@ void BuildResultBody(RectTransform& card, LevelResultBase& screen, const char* d
                                 "", 50, engine::TextAnchor::MiddleLeft);
     screen.earnedText->color = kGold;
 
-    engine::Button* twice = MakeButton(doubleName, card, {0.5f, 0.5f}, {doubleX, -220}, {300, 130},
-                                       "2X COINS", kBlue);
-    AddText(*MakeRect("AdTag", twice->transform(), {0.5f, 0.0f}, {0, 16}, {200, 30}), "watch an ad",
-            26)
+    engine::Button* twice = RowButton(doubleName, card, doubleX, "2X", kBlue, art::Icon::Video);
+    AddText(*MakeRect("AdTag", twice->transform(), {0.5f, 0.0f}, {30, 18}, {220, 30}),
+            "coins for an ad", 26)
         ->color = kSoft;
     Bind(*twice, screen, &LevelResultBase::OnPress_2xReward);
     screen.doubleRewardButton = &twice->gameObject();
@@ -259,6 +269,7 @@ PowerUpsPanel* BuildPowerUpsScreen(GameObject& canvas, LevelManager* levelManage
     Image* fill = MakeProgressBar("LoadingBar", *loading, {0.5f, 0.0f}, {0, 35}, {880, 36});
     engine::Button* play = MakeButton(kPlayButtonName, root, {0.5f, 0.0f}, {0, 150}, {460, 140},
                                       "PLAY", kGreen);
+    screens::AddLeadingIcon(*play, art::GetIcon(art::Icon::Play));
     play->gameObject().SetActive(false);
 
     auto* panel = canvas.AddComponent<PowerUpsPanel>();
@@ -281,16 +292,13 @@ LevelWin* BuildWinScreen(GameObject& canvas, LoadingCanvas* loading) {
     canvas.SetActive(false);
     auto* win = canvas.AddComponent<LevelWin>();
     win->resultSoundKey = "LevelWin";
-    BuildResultBody(*card, *win, kWinDoubleRewardButtonName, 480, loading);
-    Bind(*MakeButton(kWinNextButtonName, *card, {0.5f, 0.5f}, {-480, -220}, {280, 130}, "NEXT",
-                     kGreen),
-         *win, &LevelWin::Next);
-    Bind(*MakeButton(kWinReplayButtonName, *card, {0.5f, 0.5f}, {-160, -220}, {280, 130},
-                     "REPLAY", kGrey),
-         *win, &LevelWin::Replay);
-    Bind(*MakeButton(kWinHomeButtonName, *card, {0.5f, 0.5f}, {160, -220}, {280, 130}, "HOME",
-                     kGrey),
-         *win, &LevelWin::Home);
+    BuildResultBody(*card, *win, kWinDoubleRewardButtonName, 495, loading);
+    Bind(*RowButton(kWinNextButtonName, *card, -495, "NEXT", kGreen, art::Icon::Play), *win,
+         &LevelWin::Next);
+    Bind(*RowButton(kWinReplayButtonName, *card, -165, "REPLAY", kGrey, art::Icon::Retry), *win,
+         &LevelWin::Replay);
+    Bind(*RowButton(kWinHomeButtonName, *card, 165, "HOME", kGrey, art::Icon::Home), *win,
+         &LevelWin::Home);
     return win;
 }
 
@@ -301,12 +309,10 @@ LevelFail* BuildFailScreen(GameObject& canvas, LoadingCanvas* loading) {
     auto* fail = canvas.AddComponent<LevelFail>();
     fail->resultSoundKey = "LevelFail";
     BuildResultBody(*card, *fail, kFailDoubleRewardButtonName, 340, loading);
-    Bind(*MakeButton(kFailReplayButtonName, *card, {0.5f, 0.5f}, {-340, -220}, {300, 130},
-                     "REPLAY", kGreen),
-         *fail, &LevelFail::Replay);
-    Bind(*MakeButton(kFailHomeButtonName, *card, {0.5f, 0.5f}, {0, -220}, {300, 130}, "HOME",
-                     kGrey),
-         *fail, &LevelFail::Home);
+    Bind(*RowButton(kFailReplayButtonName, *card, -340, "REPLAY", kGreen, art::Icon::Retry), *fail,
+         &LevelFail::Replay);
+    Bind(*RowButton(kFailHomeButtonName, *card, 0, "HOME", kGrey, art::Icon::Home), *fail,
+         &LevelFail::Home);
     return fail;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Slider.h"
+#include "game/art/Icons.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/screens/LoadingCanvas.h"
 #include "game/screens/PausePanel.h"
@@ -150,19 +151,22 @@ PausePanel* BuildPausePanel(engine::Transform& parent, SettingPanel& settings,
     struct Entry {
         const char* name;
         const char* caption;
+        art::Icon icon;
         Color color;
         void (PausePanel::*method)();
     };
     const Entry entries[] = {
-        {kPauseResumeButtonName, "RESUME", kGreen, &PausePanel::CloseBtn},
-        {kPauseReplayButtonName, "REPLAY", kBlue, &PausePanel::Replay},
-        {kPauseHomeButtonName, "HOME", kBlue, &PausePanel::Home},
-        {kPauseSettingsButtonName, "SETTINGS", kGrey, &PausePanel::SettingBtn},
+        {kPauseResumeButtonName, "RESUME", art::Icon::Play, kGreen, &PausePanel::CloseBtn},
+        {kPauseReplayButtonName, "REPLAY", art::Icon::Retry, kBlue, &PausePanel::Replay},
+        {kPauseHomeButtonName, "HOME", art::Icon::Home, kBlue, &PausePanel::Home},
+        {kPauseSettingsButtonName, "SETTINGS", art::Icon::Settings, kGrey, &PausePanel::SettingBtn},
     };
     float y = -230.0f;
     for (const Entry& e : entries) {
-        Bind(*MakeButton(e.name, *card, {0.5f, 1.0f}, {0, y}, {560, 120}, e.caption, e.color),
-             *panel, e.method);
+        engine::Button* button =
+            MakeButton(e.name, *card, {0.5f, 1.0f}, {0, y}, {560, 120}, e.caption, e.color);
+        AddLeadingIcon(*button, art::GetIcon(e.icon));
+        Bind(*button, *panel, e.method);
         y -= 150.0f;
     }
     return panel;

@@ -79,4 +79,20 @@ engine::Button* MakeButton(std::string_view name, engine::Transform& parent, Vec
     return button;
 }
 
+void AddLeadingIcon(engine::Button& button, std::shared_ptr<const engine::Sprite> icon,
+                    const engine::Color& tint) {
+    auto& rect = static_cast<RectTransform&>(button.transform());
+    const float size = rect.sizeDelta().y * 0.5f;
+    const float pad = size * 0.5f;
+    RectTransform* iconRect = MakeRect("Icon", rect, {0.0f, 0.5f}, {pad + size * 0.5f, 0.0f},
+                                       {size, size});
+    engine::Image* image = AddImage(*iconRect, tint);
+    image->sprite = std::move(icon);
+    image->raycastTarget = false;
+    if (engine::Transform* caption = rect.Find("Text")) {
+        // The caption centres in what the icon leaves.
+        static_cast<RectTransform*>(caption)->SetOffsetMin({pad + size, 0.0f});
+    }
+}
+
 }  // namespace game::screens

@@ -1,6 +1,7 @@
 // Small builders for the plain-coloured widgets of the start-up and menu screens.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "engine/math/Color.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/content/Sprite.h"
 
 namespace game::screens {
 
@@ -38,5 +40,9 @@ engine::Image* MakeProgressBar(std::string_view name, engine::Transform& parent,
 engine::Button* MakeButton(std::string_view name, engine::Transform& parent, engine::Vector2 anchor,
                            engine::Vector2 offset, engine::Vector2 size, std::string_view caption,
                            const engine::Color& color);
+
+/// Puts `icon` at the left end of a button made by MakeButton, its caption moved aside for it.
+void AddLeadingIcon(engine::Button& button, std::shared_ptr<const engine::Sprite> icon,
+                    const engine::Color& tint = engine::Color::white);
 
 }  // namespace game::screens

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,34 @@ TEST(GameRun, DesktopFlagsRefuseWhatTheGameCannotDo) {
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
     }
+}
+
+// F1 pressed in a level draws the AI overlay; the same run without it draws none of it, and
+// two runs with the same inputs draw the same picture (the virtual clock makes them equal).
+TEST(GameRun, FunctionKeyOneDrawsTheAiOverlay) {
+    if (RunMagpie({"--help"}).out.find("--screenshot") == std::string::npos) {
+        GTEST_SKIP() << "a build without the desktop front end";
+    }
+    TempDir dir;
+    const auto shoot = [&](const std::string& name, std::vector<std::string> extra) {
+        TempDir data;
+        std::vector<std::string> args{"--data-dir", data.str(), "--window", "320x180", "--level",
+                                      "2", "--viewer", "--frames", "40", "--screenshot",
+                                      (dir.path() / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunMagpie(args);
+    };
+    const auto bytes = [&](const std::string& name) {
+        std::ifstream in(dir.path() / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const RunResult plain = shoot("plain.png", {});
+    if (plain.exitCode != 0) GTEST_SKIP() << "no offscreen GL here: " << plain.err;
+    ASSERT_EQ(shoot("again.png", {}).exitCode, 0);
+    ASSERT_EQ(shoot("overlay.png", {"--key", "F1@20"}).exitCode, 0);
+    EXPECT_EQ(bytes("plain.png"), bytes("again.png"));
+    EXPECT_NE(bytes("plain.png"), bytes("overlay.png"));
+    EXPECT_NE(shoot("bad.png", {"--key", "F13@20"}).exitCode, 0);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
+#include <utility>
 
 namespace engine::detail {
 namespace {
@@ -101,6 +103,46 @@ private:
     int mode_ = DBG_DrawWireframe;
 };
 
+// Colliders and bodies switched off and on again (pooled bullets) reuse their proxies and
+// Bullet objects instead of the heap. A recycled proxy starts afresh but keeps that storage.
+template <class Proxy>
+std::unique_ptr<Proxy> TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares) {
+    if (spares.empty()) return std::make_unique<Proxy>();
+    std::unique_ptr<Proxy> proxy = std::move(spares.back());
+    spares.pop_back();
+    return proxy;
+}
+
+void KeepStorage(ColliderProxy& from, ColliderProxy& to) {
+    to.geometry.shape = std::move(from.geometry.shape);
+    to.geometry.meshVertices = std::move(from.geometry.meshVertices);
+    to.geometry.meshIndices = std::move(from.geometry.meshIndices);
+    to.spareObject = std::move(from.spareObject);
+}
+
+void KeepStorage(BodyProxy& from, BodyProxy& to) {
+    to.spareBody = std::move(from.spareBody);
+    to.children = std::move(from.children);
+    to.children.clear();
+}
+
+template <class Proxy>
+void Recycle(std::unique_ptr<Proxy> proxy, std::vector<std::unique_ptr<Proxy>>& spares) {
+    Proxy fresh;
+    KeepStorage(*proxy, fresh);
+    *proxy = std::move(fresh);
+    spares.push_back(std::move(proxy));
+}
+
+// A Bullet object made anew in the storage of one taken out of the world earlier, if any.
+template <class T, class... Args>
+std::unique_ptr<T> Rebuilt(std::unique_ptr<T> spare, Args&&... args) {
+    if (!spare) return std::make_unique<T>(std::forward<Args>(args)...);
+    T* storage = spare.release();
+    storage->~T();
+    return std::unique_ptr<T>(new (storage) T(std::forward<Args>(args)...));
+}
+
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -167,7 +209,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Register(Collider& c) {
     if (c.proxy_) return;
-    auto p = std::make_unique<ColliderProxy>();
+    auto p = TakeSpare(spareColliders_);
     p->collider = &c;
     p->serial = nextSerial_++;
     p->index = colliders_.size();
@@ -186,10 +228,9 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     if (p->dirty) --dirtyCount_;
     c.proxy_ = nullptr;
     const std::size_t i = p->index;
-    if (i + 1 != colliders_.size()) {
-        colliders_[i] = std::move(colliders_.back());
-        colliders_[i]->index = i;
-    }
+    if (i + 1 != colliders_.size()) std::swap(colliders_[i], colliders_.back());
+    colliders_[i]->index = i;
+    Recycle(std::move(colliders_.back()), spareColliders_);
     colliders_.pop_back();
     contacts_.EndPairsOf(serial, notify);
     if (notify) FlushMessages();
@@ -197,7 +238,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
 
 void PhysicsWorld::Register(Rigidbody& rb) {
     if (rb.proxy_) return;
-    auto b = std::make_unique<BodyProxy>();
+    auto b = TakeSpare(spareBodies_);
     b->rb = &rb;
     b->serial = nextSerial_++;
     b->index = bodies_.size();
@@ -219,10 +260,9 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     if (b->dirty) --dirtyCount_;
     rb.proxy_ = nullptr;
     const std::size_t i = b->index;
-    if (i + 1 != bodies_.size()) {
-        bodies_[i] = std::move(bodies_.back());
-        bodies_[i]->index = i;
-    }
+    if (i + 1 != bodies_.size()) std::swap(bodies_[i], bodies_.back());
+    bodies_[i]->index = i;
+    Recycle(std::move(bodies_.back()), spareBodies_);
     bodies_.pop_back();
     for (auto& p : colliders_) {
         if (p->attached == &rb || p->collider->transform().IsChildOf(rb.transform())) {
@@ -265,7 +305,7 @@ Rigidbody* PhysicsWorld::FindAttachedBody(const Collider& c) const {
 void PhysicsWorld::RemoveColliderObject(ColliderProxy& p) {
     if (p.object) {
         world_->removeCollisionObject(p.object.get());
-        p.object.reset();
+        p.spareObject = std::move(p.object);
     }
 }
 
@@ -277,7 +317,7 @@ void PhysicsWorld::RemoveBodyObject(BodyProxy& b) {
         rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
     }
     world_->removeRigidBody(b.body.get());
-    b.body.reset();
+    b.spareBody = std::move(b.body);
     b.compound.reset();
     b.offsetShape.reset();
     if (!b.dirty) {
@@ -331,7 +371,7 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& p) {
         p.tag.motion = p.attached->isKinematic() ? Motion::Kinematic : Motion::Dynamic;
         p.tag.bodySerial = p.attached->proxy_->serial;
     }
-    p.object = std::make_unique<btCollisionObject>();
+    p.object = Rebuilt(std::move(p.spareObject));
     p.object->setCollisionShape(p.geometry.shape.get());
     int flags = p.object->getCollisionFlags();
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -397,7 +437,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
     info.m_linearDamping = 1.0f - std::exp(-std::max(0.0f, rb.drag_));
     info.m_angularDamping = 1.0f - std::exp(-std::max(0.0f, rb.angularDrag_));
     info.m_friction = 0.6f;
-    b.body = std::make_unique<btRigidBody>(info);
+    b.body = Rebuilt(std::move(b.spareBody), info);
 
     b.moved = rb.hasMovePosition_ || rb.hasMoveRotation_;
     const btTransform pose = BulletPose(b, rb.hasMovePosition_ ? rb.movePosition_ : t.position(),

@@ -44,6 +44,7 @@ struct ColliderProxy {
     std::size_t index = 0;     // slot in PhysicsWorld::colliders_
     ColliderShape geometry;
     std::unique_ptr<btCollisionObject> object;  // when not part of a body's compound
+    std::unique_ptr<btCollisionObject> spareObject;  // out of the world, kept for reuse
     BodyProxy* member = nullptr;                // body whose compound holds the shape
     Rigidbody* attached = nullptr;              // nearest registered body up the hierarchy
     ObjectTag tag;
@@ -70,6 +71,7 @@ struct BodyProxy {
     Vector3 position{0, 0, 0};
     Quaternion rotation;
     std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btRigidBody> spareBody;  // out of the world, kept for reuse
     std::vector<ColliderProxy*> children;  // compound child i is children[i]
     ObjectTag tag;
     bool dirty = true;
@@ -171,6 +173,8 @@ private:
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliders_;
+    std::vector<std::unique_ptr<BodyProxy>> spareBodies_;
     std::uint32_t nextSerial_ = 1;
     int dirtyCount_ = 0;
     Vector3 appliedGravity_;

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <typeinfo>
+#include <utility>
 
 namespace engine::detail {
 namespace {
@@ -22,10 +25,28 @@ Vector3 Abs(const Vector3& v) {
     return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
 }
 
+// Builds the shape in the slot's own storage when it already holds one of the same class: a
+// pooled bullet switched on again gets its shape back without the heap.
+template <class Shape, class... Args>
+Shape& Emplace(std::unique_ptr<btCollisionShape>& slot, Args&&... args) {
+    if (slot && typeid(*slot) == typeid(Shape)) {
+        btCollisionShape* storage = slot.release();
+        storage->~btCollisionShape();
+        auto* shape = new (storage) Shape(std::forward<Args>(args)...);
+        slot.reset(shape);
+        return *shape;
+    }
+    auto shape = std::make_unique<Shape>(std::forward<Args>(args)...);
+    Shape& built = *shape;
+    slot = std::move(shape);
+    return built;
+}
+
 }  // namespace
 
 void BuildShape(const Collider& c, ColliderShape& out) {
-    out.shape.reset();
+    // A mesh shape points into the mesh buffers: it goes first.
+    if (out.shape && out.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) out.shape.reset();
     out.meshArray.reset();
     out.localCenter = Vector3::zero;
     const Transform& t = c.transform();
@@ -33,15 +54,13 @@ void BuildShape(const Collider& c, ColliderShape& out) {
     if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
         Vector3 half = Vector3::Scale(Abs(box->size()), scale) * 0.5f;
         half = Vector3::Max(half, Vector3(kMinExtent, kMinExtent, kMinExtent));
-        auto shape = std::make_unique<btBoxShape>(ToBt(half));
+        auto& shape = Emplace<btBoxShape>(out.shape, ToBt(half));
         // Keep the margin inside thin boxes so their outer size stays exact.
-        shape->setMargin(std::min<btScalar>(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
-        out.shape = std::move(shape);
+        shape.setMargin(std::min<btScalar>(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
         out.localCenter = Vector3::Scale(box->center(), t.lossyScale());
     } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
         const float s = std::max({scale.x, scale.y, scale.z});
-        out.shape =
-            std::make_unique<btSphereShape>(std::max(kMinExtent, std::fabs(sphere->radius()) * s));
+        Emplace<btSphereShape>(out.shape, std::max(kMinExtent, std::fabs(sphere->radius()) * s));
         out.localCenter = Vector3::Scale(sphere->center(), t.lossyScale());
     } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
         const int axis = cap->direction();
@@ -50,19 +69,20 @@ void BuildShape(const Collider& c, ColliderShape& out) {
                                      std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]));
         const float cyl = std::max(0.0f, std::fabs(cap->height()) * scale[axis] - 2.0f * r);
         if (axis == 0)
-            out.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            Emplace<btCapsuleShapeX>(out.shape, r, cyl);
         else if (axis == 2)
-            out.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            Emplace<btCapsuleShapeZ>(out.shape, r, cyl);
         else
-            out.shape = std::make_unique<btCapsuleShape>(r, cyl);
+            Emplace<btCapsuleShape>(out.shape, r, cyl);
         out.localCenter = Vector3::Scale(cap->center(), t.lossyScale());
     } else if (const auto* cc = dynamic_cast<const CharacterController*>(&c)) {
         Vector3 center;
         float r = 0, h = 0;
         cc->WorldCapsule(center, r, h);
-        out.shape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2.0f * r));
+        Emplace<btCapsuleShape>(out.shape, r, std::max(0.0f, h - 2.0f * r));
         out.localCenter = Vector3::Scale(cc->center(), t.lossyScale());
     } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+        out.shape.reset();
         const auto& data = mesh->sharedMesh();
         if (!data || data->indices.size() < 3 || data->vertices.empty()) {
             Log::Warning("MeshCollider on {} has no triangles; it collides with nothing",
@@ -85,6 +105,8 @@ void BuildShape(const Collider& c, ColliderShape& out) {
             reinterpret_cast<btScalar*>(out.meshVertices.data()),
             static_cast<int>(sizeof(btVector3)));
         out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshArray.get(), true);
+    } else {
+        out.shape.reset();
     }
 }
 

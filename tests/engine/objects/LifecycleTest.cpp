@@ -127,6 +127,75 @@ const Scenario kScenarios[] = {
      {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "requested", "p.Start", "c.Start",
       "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable",
       "p.OnDestroy", "c.OnDestroy"}},
+    // Within a pass, hooks run in creation order: one switched on by a component before it
+    // in that order gets the hook in the same pass, one before it waits for the next frame.
+    {"EnabledDuringUpdateUpdatesThisFrameOnlyIfLaterInOrder",
+     [](test::TestWorld& w) {
+         auto* a = w.Create("a")->AddComponent<Recorder>("a");
+         auto* b = w.Create("b")->AddComponent<Recorder>("b");
+         auto* c = w.Create("c")->AddComponent<Recorder>("c");
+         w.Step(1);
+         a->SetEnabled(false);
+         c->SetEnabled(false);
+         b->onUpdate = [a, c](Recorder& self) {
+             self.onUpdate = nullptr;
+             a->SetEnabled(true);
+             c->SetEnabled(true);
+         };
+         g_calls.clear();
+         w.Step(1);
+     },
+     {"b.FixedUpdate", "b.Update", "a.OnEnable", "c.OnEnable", "c.Update", "a.LateUpdate",
+      "b.LateUpdate", "c.LateUpdate"}},
+    {"StartRunsInCreationOrderWhateverOrderTheyWereSwitchedOnIn",
+     [](test::TestWorld& w) {
+         GameObject* first = w.Create("a");
+         GameObject* second = w.Create("b");
+         first->SetActive(false);
+         second->SetActive(false);
+         first->AddComponent<Recorder>("a");
+         auto* b = second->AddComponent<Recorder>("b");
+         auto* c = w.Create("c")->AddComponent<Recorder>("c");
+         c->SetEnabled(false);
+         // b's Start switches on c (later: started in this pass) and a (earlier: next pass).
+         b->onStart = [first, c](Recorder&) {
+             c->SetEnabled(true);
+             first->SetActive(true);
+         };
+         second->SetActive(true);
+         g_calls.clear();
+         w.Step(1);
+     },
+     {"b.Start", "c.OnEnable", "a.Awake", "a.OnEnable", "c.Start", "a.Start", "a.Update",
+      "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+    {"DestroyedByAnotherDuringUpdateStillRunsToEndOfFrame",
+     [](test::TestWorld& w) {
+         auto* a = w.Create("a")->AddComponent<Recorder>("a");
+         GameObject* b = w.Create("b");
+         b->AddComponent<Recorder>("b");
+         w.Step(1);
+         a->onUpdate = [b](Recorder& self) {
+             self.onUpdate = nullptr;
+             Object::Destroy(b);
+         };
+         g_calls.clear();
+         w.Step(2);
+     },
+     {"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
+      "b.OnDisable", "b.OnDestroy", "a.FixedUpdate", "a.Update", "a.LateUpdate"}},
+    {"ComponentsWithoutHooksLeaveTheOthersOrderAlone",
+     [](test::TestWorld& w) {
+         struct Silent : Component {};
+         GameObject* go = w.Create("a");
+         go->AddComponent<Silent>();
+         go->AddComponent<Recorder>("a");
+         w.Create("b")->AddComponent<Silent>();
+         w.Create("c")->AddComponent<Recorder>("c");
+         w.Step(3);
+         g_calls.clear();
+         w.Step(1);
+     },
+     {"a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}},
     {"NeverActiveGetsNoDestroyHooks",
      [](test::TestWorld& w) {
          GameObject* go = w.Create("a");

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
 
 namespace engine {
 namespace {
@@ -38,6 +39,30 @@ TEST_F(RigidbodyTest, DroppedSphereReportsContactWithUpwardNormalAndComesToRest)
     EXPECT_GT(hit.relativeVelocity.y, 3.0f);  // seen from the ball, the floor rushed up
     EXPECT_NEAR(floorLog->collisions.front().GetContact(0).normal.y, -1.0f, 1e-2f);
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+}
+
+// A pool's objects are switched off and on again, and whatever is switched on next may reuse
+// what the last one left (a ball's body and shape for a box, a box's for a ball): each lands
+// with its own size, and the floor hears each landing.
+TEST_F(RigidbodyTest, BodiesSwitchedOffAndOnAgainLandWithTheirOwnShapes) {
+    auto* floorLog = floor->AddComponent<MessageLog>();
+    GameObject* ball = MakeBall("ball", {0, 2, 0}, 0.25f);
+    GameObject* crate = MakeBox("crate", {3, 2, 0}, {1, 1, 1});
+    crate->AddComponent<Rigidbody>();
+    crate->SetActive(false);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ball->SetActive(round % 2 == 0);
+        crate->SetActive(round % 2 == 1);
+        GameObject* landing = round % 2 == 0 ? ball : crate;
+        landing->transform().SetPosition({static_cast<float>(round), 2, 0});
+        world.Advance(1.5);
+        EXPECT_NEAR(landing->transform().position().y, round % 2 == 0 ? 0.25f : 0.5f, 0.05f);
+        EXPECT_EQ(floorLog->lines.size(), static_cast<std::size_t>(2 * round + 1));
+        EXPECT_EQ(floorLog->lines.back(), "CollisionEnter:" + landing->name);
+        landing->SetActive(false);
+        world.Step(2);
+    }
 }
 
 TEST_F(RigidbodyTest, KinematicBodyHoldsStillAndFallsWhenReleased) {

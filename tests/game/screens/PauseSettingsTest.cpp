@@ -114,6 +114,9 @@ TEST_F(PauseSettingsTest, PauseStopsGameTimeUntilResumedOrTheSettingsAreClosed) 
     EXPECT_TRUE(IsShown(screens::kSettingPanelName));
     EXPECT_FALSE(IsShown(screens::kPausePanelName));
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    // The pause button (and its key, which presses it where it is) is under the panel now.
+    Tap(hud::kPauseButtonName);
+    EXPECT_FALSE(IsShown(screens::kPausePanelName));
     Tap(screens::kSettingsCloseButtonName);
     EXPECT_FALSE(IsShown(screens::kSettingPanelName));
     EXPECT_FALSE(IsShown(screens::kPausePanelName));
