@@ -60,9 +60,11 @@ namespace {
 
 // The first level's guided walk, pointing at the player's controls and the HUD.
 void BuildTutorial(engine::GameObject& controls, MovementController& movement,
-                   const game::hud::HudParts& hud, engine::GameObject* healthBar) {
+                   Interactor* interactor, const game::hud::HudParts& hud,
+                   engine::GameObject* healthBar) {
     game::tutorial::TutorialSetup setup;
     setup.movement = &movement;
+    setup.interactor = interactor;
     setup.joystick = controls.GetComponentInChildren<engine::Joystick>(true);
     if (engine::Transform* look = controls.transform().Find(game::player::kLookAreaName)) {
         setup.lookArea = look->gameObject().GetComponent<LookArea>();
@@ -97,6 +99,9 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     cameraObject->tag = "MainCamera";
     cameraObject->transform().SetLocalPosition(Vector3(0, 1.6f, 0));
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    // Mini-map markers lie on the floor for the mini-map alone; the player's view looks past them
+    // (they would cover the tutorial's footprints and colour whole rooms).
+    camera->cullingMask = ~engine::LayerMask::Of(engine::Layers::Map);
     auto* interactor = game::interaction::AttachInteractor(*cameraObject);
     auto* movement = game::player::BuildPlayerRig(*player, cameraObject->transform());
     const auto hand = game::hand::AttachStretchHand(*player, cameraObject->transform());
@@ -113,7 +118,7 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     hud.hand = hand.launcher;
     hud.hasTutorial = true;
     const game::hud::HudParts hudParts = game::hud::BuildHud(hud);
-    BuildTutorial(*controls, *movement, hudParts, healthParts.healthBar);
+    BuildTutorial(*controls, *movement, interactor, hudParts, healthParts.healthBar);
     // The HUD's fire button when it has one, else one of the controls' own.
     engine::OnScreenButton* fire = hudParts.fire;
     if (fire == nullptr) fire = game::player::BuildFireButton(controls->transform());

@@ -10,6 +10,7 @@
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelEnclosure.h"
 #include "game/levels/LevelReachability.h"
+#include "game/levels/LevelTutorialCheck.h"
 
 namespace game::levels {
 
@@ -43,6 +44,7 @@ int LevelCheck::CheckLevels(const std::filesystem::path& contentRoot,
         if (auto level = LevelFileReader::Read(*text, source, errors, prices)) {
             LevelReachability::Check(*level, errors);
             LevelEnclosure::Check(*level, errors);
+            if (i == 0) LevelTutorialCheck::Check(*level, errors);  // the tutorial's level
         }
     }
     return checked;

@@ -27,6 +27,7 @@
 #include "game/ai/states/ChaseState.h"
 #include "game/ai/states/DieState.h"
 #include "game/ai/states/HitState.h"
+#include "game/ai/states/HitReactionState.h"
 #include "game/ai/states/HuntState.h"
 #include "game/ai/states/IdleState.h"
 #include "game/ai/states/LastKnownPosState.h"
@@ -314,7 +315,9 @@ engine::Routine Enemy::SpotPlayer(engine::Handle<engine::Collider> other) {
     while (true) {
         engine::Collider* seen = other.Get();
         if (seen == nullptr) break;  // the collider is gone: nothing left to look for
-        if (CanSeePlayer(&seen->transform(), transform().position())) {
+        // A hit reaction runs its course: the enemy looks again once it is over.
+        if (!IsInState<HitReactionState>() &&
+            CanSeePlayer(&seen->transform(), transform().position())) {
             SetState(States::Alert);
             co_yield alertWait;
             if (!IsInState<HitState>()) {

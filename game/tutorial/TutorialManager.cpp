@@ -13,11 +13,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Joystick.h"
+#include "engine/ui/controls/OnScreenButton.h"
 #include "game/core/GameEnums.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/EnergyButtonHandler.h"
+#include "game/hud/UiManager.h"
 #include "game/interaction/InteractableItem.h"
 #include "game/interaction/InteractionTutorialEvents.h"
+#include "game/interaction/Interactor.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelData.h"
 #include "game/persistence/PreferenceHandler.h"
@@ -98,6 +101,7 @@ void TutorialManager::CheckForTutorial() {
     FindLevelObjects();
     if (!TutorialObject.Get()) {
         engine::Log::Info("TutorialManager: the level has no tutorial; none runs");
+        GiveBackTheWholeHud();
         return;
     }
     PreferenceHandler::SetIsUiTutorialComplete(false);
@@ -123,6 +127,17 @@ void TutorialManager::CheckForTutorial() {
     joystickHandRunning_ = false;
     step_ = -1;
     stepStartTime_ = engine::Time::time();
+}
+
+// A level picked by hand (the developer's --level) before the tutorial is done has nothing to
+// guide it, so it gets the HUD the tutorial would have simplified.
+void TutorialManager::GiveBackTheWholeHud() {
+    UiManager* ui = engine::SceneManager::FindObjectOfType<UiManager>();
+    if (ui == nullptr || !ui->IsTutorialRunning()) return;
+    ui->hasTutorial = false;
+    ui->HudButtonHandler(true);
+    ShowObjectOf(ui->PauseButton, true);
+    EnableDisableObject(ui->MinimapCanvas, true);
 }
 
 void TutorialManager::FindLevelObjects() {
@@ -223,6 +238,7 @@ void TutorialManager::EnterStep(int step) {
             ControllerHandler(false);
             ShowObjectOf(DragArea, true);
             EnableDisableObject(DragHand, true);
+            LookAfresh();
             break;
         case Step::PickItem:
             ControllerHandler(false);
@@ -241,6 +257,7 @@ void TutorialManager::EnterStep(int step) {
             ControllerHandler(false);
             ShowObjectOf(DragArea, true);
             Message(4);
+            LookAfresh();
             break;
         case Step::OpenCabinet:
             crossHairOnOven = false;
@@ -251,6 +268,7 @@ void TutorialManager::EnterStep(int step) {
             HandButtonHandler(false);
             FootPrintHandler(CabinetFootprint, false);
             Message(5);
+            LookAfresh();
             break;
         case Step::PickSecondItem:
             HandButtonHandler(true);
@@ -320,6 +338,12 @@ void TutorialManager::RunJoystickHand() {
     const MovementController* controller = Controller.Get();
     EnableDisableObject(JoystickHand,
                         controller != nullptr && controller->GetPlayerState() == PlayerState::Idle);
+}
+
+// The game reports a look when the crosshair moves onto an item; a player who walked up already
+// aiming at it would wait in vain for a report of a look made before the step began.
+void TutorialManager::LookAfresh() {
+    if (::game::Interactor* interactor = Interactor.Get()) interactor->ClearCurrentTarget();
 }
 
 void TutorialManager::Message(int index) {

@@ -22,6 +22,7 @@ namespace game {
 
 class EnergyButtonHandler;
 class InteractableItem;
+class Interactor;
 class LookArea;
 class MovementController;
 
@@ -88,6 +89,9 @@ public:
     engine::Handle<engine::GameObject> DepositeFootprint;
     /// The notification's slide and typing time, and the pause before the first step.
     float Duration = 0.25f;
+    /// The crosshair's interactor. A look step that starts with the crosshair already resting on
+    /// an item has it taken afresh, so that item counts as looked at.
+    engine::Handle<::game::Interactor> Interactor;
     /// "Tutorial Message": nine texts, used in order.
     std::vector<std::string> TutorialMessages;
     /// Set by the trigger volumes.
@@ -151,6 +155,8 @@ private:
     void EnterStep(int step);
     bool StepDone(int step) const;
     void RunJoystickHand();
+    void LookAfresh();
+    void GiveBackTheWholeHud();
     void Message(int index);
     bool Shown(const engine::Handle<engine::GameObject>& object) const;
     void AttachTrigger(const char* name, bool isOven);

@@ -14,6 +14,7 @@
 #include "engine/ui/controls/Joystick.h"
 #include "game/hud/EnergyButtonHandler.h"
 #include "game/art/Icons.h"
+#include "game/interaction/Interactor.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/player/LookArea.h"
 #include "game/player/MovementController.h"
@@ -26,7 +27,7 @@ namespace game::tutorial {
 const char* const kTutorialMessages[9] = {
     "Walk to the door with the joystick",
     "Tap the hand button: your hand opens the door",
-    "Follow the footprints to the oven and grab the vase beside it with the hand",
+    "Follow the footprints to the oven and grab the vase on it with the hand",
     "Follow the footprints to the cabinet",
     "Look at the cabinet and open it with the hand",
     "Now look at the clock inside and grab it",
@@ -98,11 +99,11 @@ RectTransform* RectOf(const engine::Component* component) {
 engine::Button* MakeExplanation(const char* name, const char* buttonName, engine::Transform& root,
                                 Vector2 anchor, Vector2 position, const std::string& text,
                                 GameObject*& panelOut) {
-    RectTransform* panel = MakeRect(name, root, anchor, anchor, position, {640.0f, 250.0f});
+    RectTransform* panel = MakeRect(name, root, anchor, anchor, position, {680.0f, 280.0f});
     AddImage(*panel, kPanel, false);
     RectTransform* label = MakeRect("Text", *panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f},
-                                    {600.0f, 130.0f});
-    AddText(*label, text, 40, Color::white);
+                                    {640.0f, 150.0f});
+    AddText(*label, text, 38, Color::white);
     RectTransform* button = MakeRect(buttonName, *panel, {0.5f, 0.0f}, {0.5f, 0.0f},
                                      {0.0f, 20.0f}, {260.0f, 80.0f});
     AddImage(*button, {0.2f, 0.65f, 0.3f, 1.0f}, true);
@@ -131,6 +132,7 @@ TutorialManager* BuildTutorial(const TutorialSetup& setup) {
     manager->Controller = setup.movement;
     manager->Joystick = setup.joystick;
     manager->DragArea = setup.lookArea;
+    manager->Interactor = setup.interactor;
     manager->Lefthand = setup.handButton;
     manager->DepositButton = setup.depositButton;
     manager->HealthBar = setup.healthBar;
@@ -179,7 +181,7 @@ TutorialManager* BuildTutorial(const TutorialSetup& setup) {
     GameObject* bagpack = nullptr;
     explain->currencyNext = MakeExplanation(
         kCurrencyPanelName, kCurrencyNextName, *ui, {0.0f, 1.0f}, {40.0f, -190.0f},
-        "Your cash: the loot you carry, against the target you must deposit", currency);
+        "Your cash: the loot you carry, and the target to deposit", currency);
     explain->bagPackNext = MakeExplanation(
         kBagPackPanelName, kBagPackNextName, *ui, {1.0f, 1.0f}, {-40.0f, -230.0f},
         "Your bag: grabbed loot goes in here. Tap it to see what you carry", bagpack);

@@ -11,6 +11,7 @@ class RectTransform;
 
 namespace game {
 class EnergyButtonHandler;
+class Interactor;
 class LookArea;
 class MovementController;
 class TutorialManager;
@@ -44,6 +45,7 @@ struct TutorialSetup {
     MovementController* movement = nullptr;
     engine::Joystick* joystick = nullptr;
     LookArea* lookArea = nullptr;
+    Interactor* interactor = nullptr;
     EnergyButtonHandler* handButton = nullptr;
     engine::GameObject* depositButton = nullptr;
     engine::GameObject* healthBar = nullptr;

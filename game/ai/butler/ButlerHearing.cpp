@@ -9,6 +9,7 @@
 #include "game/ai/states/AlertState.h"
 #include "game/ai/states/DieState.h"
 #include "game/ai/states/HitState.h"
+#include "game/ai/states/HitReactionState.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/persistence/variables/Float.h"
 
@@ -82,6 +83,9 @@ engine::Routine ButlerHearing::OnHeardTarget(engine::Handle<engine::Transform> t
     ButlerEnemy* butler = butlerEnemy.Get();
     engine::Transform* heard = target.Get();
     if (butler == nullptr || heard == nullptr) co_return;
+    // The shot that just hit it is no news: an alert now would cut short the hit and the
+    // aimed answer it leads to.
+    if (butler->IsInState<HitReactionState>()) co_return;
     CheckSwarmer(heard);
     butler->SetTargetHearing(heard);
     if (tag != "Object" && !butler->CanSeePlayer(heard, transform().position())) {

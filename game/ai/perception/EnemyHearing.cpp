@@ -12,6 +12,7 @@
 #include "game/ai/states/ChaseState.h"
 #include "game/ai/states/DieState.h"
 #include "game/ai/states/HitState.h"
+#include "game/ai/states/HitReactionState.h"
 #include "game/ai/states/StunState.h"
 #include "game/core/GameEvents.h"
 #include "game/persistence/variables/Int.h"
@@ -135,8 +136,8 @@ engine::Routine EnemyHearing::Heard(engine::Handle<engine::Transform> target, st
 engine::Routine EnemyHearing::OnHeardTarget(engine::Handle<engine::Transform> target,
                                             std::string /*tag*/) {
     Enemy* owner = enemy.Get();
-    // A shot that just hit it is no news: the hit reaction runs its course.
-    if (owner == nullptr || owner->IsInState<HitState>()) co_return;
+    // A shot that just hit it is no news: the hit reaction (any kind's) runs its course.
+    if (owner == nullptr || owner->IsInState<HitReactionState>()) co_return;
     owner->SetState(States::Alert);
     co_yield waitalertDuration;
     owner = enemy.Get();

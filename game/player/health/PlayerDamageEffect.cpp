@@ -25,6 +25,16 @@ engine::StaticEvent<>::Handler GetMaxHealthHandler(PlayerDamageEffect* self) {
 }
 }  // namespace
 
+// The start of gameplay is heard from creation on: the HUD that carries this effect is shown by
+// that very event, too late for a subscription made when it is enabled.
+void PlayerDamageEffect::Awake() {
+    GameManager::onGameplay.Subscribe(GetMaxHealthHandler(this));
+}
+
+void PlayerDamageEffect::OnDestroy() {
+    GameManager::onGameplay.Unsubscribe(GetMaxHealthHandler(this));
+}
+
 void PlayerDamageEffect::OnEnable() {
     RegisterEvents(true);
 }
@@ -36,10 +46,8 @@ void PlayerDamageEffect::OnDisable() {
 void PlayerDamageEffect::RegisterEvents(bool bind) {
     if (bind) {
         PlayerHealth::OnPlayerHit.Subscribe(PlayEffectHandler(this));
-        GameManager::onGameplay.Subscribe(GetMaxHealthHandler(this));
     } else {
         PlayerHealth::OnPlayerHit.Unsubscribe(PlayEffectHandler(this));
-        GameManager::onGameplay.Unsubscribe(GetMaxHealthHandler(this));
     }
 }
 

@@ -42,7 +42,8 @@ public:
     /// Seconds of game time between gameplay starting and maxHealth being read.
     static constexpr float MaxHealthDelay = 0.5f;
 
-    /// Subscribes (true) or unsubscribes (false) PlayEffect and GetMaxHealth.
+    /// Subscribes (true) or unsubscribes (false) PlayEffect; GetMaxHealth listens from creation
+    /// to destruction.
     void RegisterEvents(bool bind);
     /// Waits MaxHealthDelay, then reads the player's health as the maximum.
     CORVID::Tasks::Errand GetMaxHealth();
@@ -58,6 +59,8 @@ public:
     std::string TypeName() const override { return "PlayerDamageEffect"; }
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;

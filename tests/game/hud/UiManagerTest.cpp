@@ -11,6 +11,7 @@
 #include "game/hud/Message.h"
 #include "game/hud/MiniMapCameraFollow.h"
 #include "game/hud/UiManager.h"
+#include "game/interaction/InteractionSystemEvent.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/persistence/variables/Int.h"
 #include "tests/game/core/GameTestFixture.h"
@@ -63,6 +64,11 @@ TEST_P(Tutorials, TheSimplifiedHudHidesActionsPauseAndThenTheMiniMap) {
     EXPECT_TRUE(Shown(hud::kMinimapName));  // for half a second yet
     world.Advance(0.55);
     EXPECT_EQ(Shown(hud::kMinimapName), !c.simplified);
+
+    // The tutorial teaches the hand: the interact button stays hidden until it is complete.
+    InteractionSystemEvent::InvokeOnInteractButton(true);
+    EXPECT_EQ(Shown(hud::kInteractButtonName), !c.simplified);
+    InteractionSystemEvent::InvokeOnInteractButton(false);
 
     // The deposit button: nothing without cash; once shown during the tutorial it stays.
     GameEvents::InvokeOnShowDepositButton(true);

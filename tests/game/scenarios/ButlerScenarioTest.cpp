@@ -3,12 +3,20 @@
 // butlers sharing a level with other enemies never hurt them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/Image.h"
 #include "game/ai/butler/ButlerAttackState.h"
 #include "game/ai/butler/ButlerEnemy.h"
 #include "game/ai/states/ChaseState.h"
 #include "game/ai/states/HitState.h"
+#include "game/player/health/PlayerHealthSetup.h"
+#include "game/player/weapon/WeaponRig.h"
 #include "tests/game/scenarios/GameplayScenario.h"
 
 namespace game::test {
@@ -44,6 +52,10 @@ TEST_F(ButlerScenario, ButlerHearsTheWalkingPlayerTurnsShootsAndHealthDrops) {
     EXPECT_GT(engine::Vector3::Dot(butler->transform().forward(), flat), 0.95f)
         << "the butler turned to the player";
     EXPECT_FLOAT_EQ(health->Health(), before - 10.0f) << "one shot, one hit";
+    engine::GameObject* bar = engine::GameObject::Find(player::kHealthFillName);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->GetComponent<engine::Image>()->fillAmount(), 0.9f)
+        << "the health bar shows the hit";
     EXPECT_FALSE(butler->IsHearing()) << "deaf after its shot";
     ButlerAttackState::OnAttackState.Clear();
 }
@@ -75,6 +87,27 @@ TEST_F(ButlerScenario, ItsShotThrowsTheButlerBackAndItWalksOnFromThere) {
     EXPECT_TRUE(agent->isActiveAndEnabled());
     EXPECT_TRUE(agent->isOnNavMesh()) << "it stopped on the floor, not in a wall";
     ButlerAttackState::OnAttackState.Clear();
+}
+
+// Shot from close by, in plain view, the butler also hears the shot and sees the player; its hit
+// still runs its course into the aimed answer instead of an alert.
+TEST_F(ButlerScenario, AButlerShotAtCloseRangeAnswersWithItsAimedShotNotAnAlert) {
+    StartLevel(1);
+    ButlerEnemy* butler = All<ButlerEnemy>()[0];
+    std::vector<std::string> changes;
+    butler->OnStateChanged.Subscribe({this, "changes", [&](IState*, IState* now) {
+                                          changes.emplace_back(StateMachine::StateName(now));
+                                      }});
+    const engine::Vector3 d = -butler->transform().forward();
+    PlacePlayer(butler->transform().position() - d * 2.0f, std::atan2(d.x, d.z) * 57.29578f);
+    Tap(player::kFireButtonName);
+    world.Advance(2.0);
+
+    const auto hit = std::find(changes.begin(), changes.end(), "HitState");
+    ASSERT_NE(hit, changes.end()) << "the shot hit";
+    ASSERT_NE(hit + 1, changes.end());
+    EXPECT_EQ(*(hit + 1), "ButlerAttackState") << "the hit led to an alert";
+    butler->OnStateChanged.Clear();
 }
 
 // Walking round the butler's rooms for a minute: it hears, shoots and gives chase, and its agent

@@ -2,7 +2,10 @@
 // other enemy of the level comes to it; the third hit of the fire button disables it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/ai/scout/ScoutEnemy.h"
 #include "game/ai/scout/SirenState.h"
@@ -52,7 +55,7 @@ TEST_F(ScoutScenario, ScoutThatReachesThePlayerSoundsTheSirenAndEveryEnemyGoesTo
                                      engine::LayerMask::Of(engine::Layers::Default))) {
             continue;  // a wall close ahead
         }
-        PlacePlayer(scout->transform().position() + ahead * 2.6f,
+        PlacePlayer(scout->transform().position() + ahead * 1.2f,
                     std::atan2(-ahead.x, -ahead.z) * 57.29578f);
         placed = true;
     }
@@ -83,6 +86,29 @@ TEST_F(ScoutScenario, ScoutThatReachesThePlayerSoundsTheSirenAndEveryEnemyGoesTo
         EXPECT_LT(distanceToScout(e), 2.5f) << e->gameObject().name << " reached the scout";
     }
     Enemy::sirenAlert.Clear();
+}
+
+// Shot from close by, the scout hears the shot too; its hit still runs its course back into
+// the chase instead of an alert.
+TEST_F(ScoutScenario, AScoutShotAtCloseRangeGoesBackToTheChaseNotOnAlert) {
+    StartLevel(2);
+    ScoutEnemy* scout = TheScout(All<ScoutEnemy>());
+    ASSERT_NE(scout, nullptr);
+    std::vector<std::string> changes;
+    scout->OnStateChanged.Subscribe({this, "changes", [&](IState*, IState* now) {
+                                         changes.emplace_back(StateMachine::StateName(now));
+                                     }});
+    const engine::Vector3 ahead = scout->transform().forward();
+    PlacePlayer(scout->transform().position() + ahead * 1.2f,
+                std::atan2(-ahead.x, -ahead.z) * 57.29578f);
+    Tap(player::kFireButtonName);
+    world.Advance(1.5);
+
+    const auto hit = std::find(changes.begin(), changes.end(), "ScoutHitState");
+    ASSERT_NE(hit, changes.end()) << "the shot hit";
+    ASSERT_NE(hit + 1, changes.end());
+    EXPECT_EQ(*(hit + 1), "ChaseState");
+    scout->OnStateChanged.Clear();
 }
 
 TEST_F(ScoutScenario, TheThirdHitOfTheFireButtonDisablesTheScout) {

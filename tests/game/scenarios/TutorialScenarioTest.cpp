@@ -377,6 +377,65 @@ TEST_F(TutorialScenario, AnItemLookedAtBeforeTheOvenDoesNotCountAndEachVolumeCou
     EXPECT_TRUE(At(Step::PickItem));
 }
 
+// A player who walks up to the oven already aiming at the vase has looked at it: the look step
+// takes the crosshair's target afresh instead of waiting for a look that came before it.
+TEST_F(TutorialScenario, ALookStepCountsTheItemTheCrosshairAlreadyRestsOn) {
+    ASSERT_NO_FATAL_FAILURE(StartFresh());
+    PreferenceHandler::SetIsUiTutorialComplete(true);
+    world.Advance(1.0);
+    HoldStick({0.0f, 1.0f});
+    HoldStick({0.0f, 1.0f});
+    ReleaseStick();
+    InteractionTutorialEvents::InvokeOnInteractDoor();
+    world.Step(2);
+    InteractionTutorialEvents::InvokeOnDoorOpen();
+    world.Step(2);
+    ASSERT_TRUE(At(Step::WalkToOven));
+
+    PickAndDropItem* vase = Loot("Vase");
+    ASSERT_NE(vase, nullptr);
+    GameObject* volume = GameObject::Find("OvenTrigger");
+    ASSERT_NE(volume, nullptr);
+    const Vector3 inside = volume->transform().position() - Vector3(0, 1.0f, 0);
+    // From well short of the volume (the body is 0.4 wide each way), step in while keeping the
+    // crosshair on the vase.
+    Vector3 at = inside - Vector3(0, 0, 1.6f);
+    PlacePlayer(at, 0.0f);
+    AimAt(vase->transform().position());
+    world.Step(2);
+    ASSERT_TRUE(At(Step::WalkToOven));
+    for (int i = 0; i < 16 && At(Step::WalkToOven); ++i) {
+        at += Vector3(0, 0, 0.1f);
+        PlacePlayer(at, player->transform().eulerAngles().y);
+        AimAt(vase->transform().position());
+        world.Step();
+    }
+    ASSERT_TRUE(tutorial->IsOvenTrigger);
+    world.Step(5);
+    EXPECT_TRUE(At(Step::PickItem)) << "stuck at step " << StepNow();
+}
+
+// A developer's --level 1 on a fresh store: no tutorial to run there, so the whole HUD.
+TEST_F(TutorialScenario, ALevelPickedByHandBeforeTheTutorialHasTheWholeHud) {
+    engine::SceneManager::LoadScene(levels::GameplayScene::Name);
+    world.Step();
+    auto* levels = engine::SceneManager::FindObjectOfType<LevelManager>(true);
+    ASSERT_NE(levels, nullptr);
+    levels->isTestMode = true;
+    levels->currentLevelIndex = 1;
+    world.Step(10);
+    world.Advance(hud::kPowerUpsLoadingTime);
+    Tap(hud::kPlayButtonName);
+    world.Advance(1.0);
+    EXPECT_FALSE(PreferenceHandler::IsTutorialComplete());
+    for (const char* control : {hud::kHandButtonName, hud::kJumpButtonName, hud::kPauseButtonName,
+                                hud::kMinimapName, player::kJoystickName, player::kLookAreaName}) {
+        EXPECT_TRUE(Shown(control)) << control;
+    }
+    EXPECT_EQ(ShownHand(), "");
+    EXPECT_FALSE(Shown(tut::kUiTutorialName));
+}
+
 // --- a first-time player, from the prompts alone -----------------------------------------------
 
 TEST_F(TutorialScenario, AFirstTimePlayerFollowsThePromptsToTheDepositAndTheNextStartIsLevelOne) {
