@@ -192,12 +192,14 @@ struct Bot::Impl {
     Vector2 stickAt;
 
     // The level being played.
-    const levels::LevelFile* map = nullptr;
-    GameObject* player = nullptr;
+    std::shared_ptr<const levels::LevelFile> map;
+    engine::Handle<GameObject> player;
     std::set<std::string> lockedDoors;
-    std::set<const PickAndDropItem*> refused;
+    // Loot that could not be had; tried again after a deposit or when nothing else is left.
+    std::vector<engine::Handle<PickAndDropItem>> refused;
     int depositedTotal = 0;
-    bool walkOk = false;
+    // Whether the last wait found its control, or the last walk got there.
+    bool lastOk = false;
     engine::NavMeshPath path;
 
     NextFrame Frame() { return NextFrame{clock}; }
@@ -250,13 +252,13 @@ struct Bot::Impl {
         while (Now() < until) co_await Frame();
     }
 
-    // Waits up to `seconds` for a control to show; walkOk tells whether it did.
+    // Waits up to `seconds` for a control to show; lastOk tells whether it did.
     BotTask WaitShown(const char* name, double seconds) {
         const double until = Now() + seconds;
-        walkOk = Shown(name);
-        while (!walkOk && Now() < until) {
+        lastOk = Shown(name);
+        while (!lastOk && Now() < until) {
             co_await Frame();
-            walkOk = Shown(name);
+            lastOk = Shown(name);
         }
     }
 
@@ -311,7 +313,14 @@ struct Bot::Impl {
     // The gameplay screen is up: the level is neither over nor paused.
     static bool InPlay() { return Shown(player::kJoystickName); }
 
-    Vector3 Pose() const { return player ? player->transform().position() : Vector3{}; }
+    Vector3 Pose() const {
+        const GameObject* body = player.Get();
+        return body ? body->transform().position() : Vector3{};
+    }
+    bool Refused(const PickAndDropItem* item) const {
+        return std::any_of(refused.begin(), refused.end(),
+                           [item](const auto& h) { return h.Get() == item; });
+    }
 
     // A closed door of the map the path is about to go through, or nullptr.
     const levels::LevelPlacement* DoorAhead(const Vector3& at, const Vector3& next) const {
@@ -339,7 +348,7 @@ struct Bot::Impl {
         co_await Frame();
         co_await AimAt(door->position + Vector3{0.0f, 1.1f, 0.0f});
         co_await WaitShown(hud::kInteractButtonName, 0.3);
-        if (walkOk) {
+        if (lastOk) {
             co_await Tap(hud::kInteractButtonName);
             co_await Wait(0.8);
         }
@@ -349,9 +358,9 @@ struct Bot::Impl {
         }
     }
 
-    // Walks along a navmesh path until within `reach` of `goal` (walkOk says whether it got there).
+    // Walks along a navmesh path until within `reach` of `goal` (lastOk says whether it got there).
     BotTask WalkTo(Vector3 goal, float reach, double timeout) {
-        walkOk = false;
+        lastOk = false;
         const double until = Now() + timeout;
         int frame = 0;
         Vector3 lastCheck = Pose();
@@ -360,7 +369,7 @@ struct Bot::Impl {
         while (Now() < until && InPlay()) {
             const Vector3 at = Pose();
             if (Flat(at, goal) < reach) {
-                walkOk = true;
+                lastOk = true;
                 break;
             }
             if (frame % 15 == 0 || path.corners.empty()) {
@@ -416,7 +425,7 @@ struct Bot::Impl {
             }
             co_await Frame();
         }
-        if (!walkOk && InPlay()) {
+        if (!lastOk && InPlay()) {
             engine::Log::Info("bot: did not get from {:.1f},{:.1f} to {:.1f},{:.1f}", Pose().x,
                               Pose().z, goal.x, goal.z);
         }
@@ -450,7 +459,7 @@ struct Bot::Impl {
         co_await WalkTo(FrontOf(*furniture, 1.45f), 0.35f, 30.0);
         co_await AimAt(face + Vector3{0.0f, furniture->size.y * 0.5f, 0.0f});
         co_await WaitShown(hud::kInteractButtonName, 0.3);
-        if (walkOk) {
+        if (lastOk) {
             co_await Tap(hud::kInteractButtonName);
             co_await Wait(0.8);
         }
@@ -474,7 +483,7 @@ struct Bot::Impl {
             if (!live || live->IsCollected() || !live->gameObject().activeInHierarchy()) co_return;
             co_await AimAt(live->transform().position());
             co_await WaitShown(hud::kInteractButtonName, 0.25);
-            if (!walkOk) {
+            if (!lastOk) {
                 // Closer, from where we stand (furniture: a step nearer its front).
                 const Vector3 closer =
                     furniture ? FrontOf(*furniture, 1.0f) : live->transform().position();
@@ -491,7 +500,7 @@ struct Bot::Impl {
         }
         if (PickAndDropItem* live = handle.Get()) {
             engine::Log::Info("bot: leaves the {} for now", live->ItemId());
-            refused.insert(live);
+            refused.emplace_back(live);
         }
     }
 
@@ -499,7 +508,7 @@ struct Bot::Impl {
         const Vector3 spot = map->depositMachine.deposit.position;
         co_await WalkTo(spot, 0.35f, 90.0);
         co_await WaitShown(hud::kDepositButtonName, 1.0);
-        if (!walkOk) co_return;
+        if (!lastOk) co_return;
         int cash = 0;
         int target = 0;
         ReadCounter(cash, target);
@@ -529,7 +538,7 @@ struct Bot::Impl {
         float bestLength = 1e9f;
         const Vector3 at = Pose();
         for (PickAndDropItem* item : items) {
-            if (item->IsCollected() || refused.count(item)) continue;
+            if (item->IsCollected() || Refused(item)) continue;
             const int price = ItemPrice(*item);
             if (price <= 0 || price > room) continue;
             const Vector3 spot = item->transform().position();
@@ -562,11 +571,11 @@ struct Bot::Impl {
         return -1;
     }
 
-    const levels::LevelFile* CurrentMap() const {
+    std::shared_ptr<const levels::LevelFile> CurrentMap() const {
         auto* manager = engine::SceneManager::FindObjectOfType<LevelManager>();
         if (!manager || !manager->currentLevel) return nullptr;
         const LevelData* data = manager->currentLevel->levelData.Get();
-        return data ? data->levelFile.get() : nullptr;
+        return data ? data->levelFile : nullptr;
     }
 
     // Plays the level on screen to its end; true when it was won.
@@ -574,13 +583,13 @@ struct Bot::Impl {
     BotTask PlayLevel(int level) {
         levelWon = false;
         map = CurrentMap();
-        player = GameObject::FindWithTag("Player");
+        player = engine::Handle<GameObject>(GameObject::FindWithTag("Player"));
         lockedDoors.clear();
         refused.clear();
         depositedTotal = 0;
         const double start = Now();
         if (settings.levelStarted) settings.levelStarted(level);
-        if (!map || !player) {
+        if (!map || !player.Get()) {
             engine::Log::Error("bot: level {} has no map or no player", level);
             co_return;
         }
@@ -629,7 +638,8 @@ struct Bot::Impl {
         ReleaseStick();
         const double took = Now() - start;
         float health = 0.0f;
-        if (auto* h = player ? player->GetComponent<PlayerHealth>() : nullptr) health = h->Health();
+        GameObject* body = player.Get();
+        if (auto* h = body ? body->GetComponent<PlayerHealth>() : nullptr) health = h->Health();
         if (settings.levelEnded) settings.levelEnded(level, took);
         if (settings.report) {
             settings.report(fmt::format(
@@ -811,14 +821,14 @@ struct Bot::Impl {
         }
         if (Shown(kConsentAcceptName)) co_await Tap(kConsentAcceptName);
         co_await WaitShown(kMainMenuCanvasName, 60.0);
-        if (walkOk) {
+        if (lastOk) {
             co_await Frame();
             co_await Tap(hud::kPlayButtonName);
         }
         int previousLevel = -1;
         for (;;) {
             co_await WaitShown(hud::kPowerUpsCanvasName, 60.0);
-            if (!walkOk) {
+            if (!lastOk) {
                 engine::Log::Error("bot: the power-ups screen never showed");
                 co_return;
             }
@@ -829,9 +839,9 @@ struct Bot::Impl {
             for (int attempt = 0; attempt < 10; ++attempt) {
                 co_await Tap(hud::kPlayButtonName);
                 co_await WaitShown(player::kJoystickName, 3.0);
-                if (walkOk) break;
+                if (lastOk) break;
             }
-            if (!walkOk) {
+            if (!lastOk) {
                 engine::Log::Error("bot: the play button did not start the level");
                 co_return;
             }

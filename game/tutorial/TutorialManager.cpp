@@ -13,9 +13,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Joystick.h"
+#include "engine/ui/controls/OnScreenButton.h"
 #include "game/core/GameEnums.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/EnergyButtonHandler.h"
+#include "game/hud/UiManager.h"
 #include "game/interaction/InteractableItem.h"
 #include "game/interaction/InteractionTutorialEvents.h"
 #include "game/interaction/Interactor.h"
@@ -99,6 +101,7 @@ void TutorialManager::CheckForTutorial() {
     FindLevelObjects();
     if (!TutorialObject.Get()) {
         engine::Log::Info("TutorialManager: the level has no tutorial; none runs");
+        GiveBackTheWholeHud();
         return;
     }
     PreferenceHandler::SetIsUiTutorialComplete(false);
@@ -124,6 +127,17 @@ void TutorialManager::CheckForTutorial() {
     joystickHandRunning_ = false;
     step_ = -1;
     stepStartTime_ = engine::Time::time();
+}
+
+// A level picked by hand (the developer's --level) before the tutorial is done has nothing to
+// guide it, so it gets the HUD the tutorial would have simplified.
+void TutorialManager::GiveBackTheWholeHud() {
+    UiManager* ui = engine::SceneManager::FindObjectOfType<UiManager>();
+    if (ui == nullptr || !ui->IsTutorialRunning()) return;
+    ui->hasTutorial = false;
+    ui->HudButtonHandler(true);
+    ShowObjectOf(ui->PauseButton, true);
+    EnableDisableObject(ui->MinimapCanvas, true);
 }
 
 void TutorialManager::FindLevelObjects() {

@@ -156,6 +156,7 @@ private:
     bool StepDone(int step) const;
     void RunJoystickHand();
     void LookAfresh();
+    void GiveBackTheWholeHud();
     void Message(int index);
     bool Shown(const engine::Handle<engine::GameObject>& object) const;
     void AttachTrigger(const char* name, bool isOven);

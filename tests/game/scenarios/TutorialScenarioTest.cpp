@@ -415,6 +415,27 @@ TEST_F(TutorialScenario, ALookStepCountsTheItemTheCrosshairAlreadyRestsOn) {
     EXPECT_TRUE(At(Step::PickItem)) << "stuck at step " << StepNow();
 }
 
+// A developer's --level 1 on a fresh store: no tutorial to run there, so the whole HUD.
+TEST_F(TutorialScenario, ALevelPickedByHandBeforeTheTutorialHasTheWholeHud) {
+    engine::SceneManager::LoadScene(levels::GameplayScene::Name);
+    world.Step();
+    auto* levels = engine::SceneManager::FindObjectOfType<LevelManager>(true);
+    ASSERT_NE(levels, nullptr);
+    levels->isTestMode = true;
+    levels->currentLevelIndex = 1;
+    world.Step(10);
+    world.Advance(hud::kPowerUpsLoadingTime);
+    Tap(hud::kPlayButtonName);
+    world.Advance(1.0);
+    EXPECT_FALSE(PreferenceHandler::IsTutorialComplete());
+    for (const char* control : {hud::kHandButtonName, hud::kJumpButtonName, hud::kPauseButtonName,
+                                hud::kMinimapName, player::kJoystickName, player::kLookAreaName}) {
+        EXPECT_TRUE(Shown(control)) << control;
+    }
+    EXPECT_EQ(ShownHand(), "");
+    EXPECT_FALSE(Shown(tut::kUiTutorialName));
+}
+
 // --- a first-time player, from the prompts alone -----------------------------------------------
 
 TEST_F(TutorialScenario, AFirstTimePlayerFollowsThePromptsToTheDepositAndTheNextStartIsLevelOne) {
