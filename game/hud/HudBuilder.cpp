@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Joystick.h"
 #include "engine/ui/controls/OnScreenButton.h"
+#include "game/art/Palette.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameEvents.h"
 #include "game/flow/GameManager.h"
@@ -53,16 +54,14 @@ using engine::OnScreenButton;
 using engine::RectTransform;
 using engine::Vector2;
 
-const Vector2 kBottomLeft{0.0f, 0.0f};
 const Vector2 kBottomRight{1.0f, 0.0f};
 const Vector2 kBottomCentre{0.5f, 0.0f};
 const Vector2 kTopLeft{0.0f, 1.0f};
 const Vector2 kTopRight{1.0f, 1.0f};
 const Vector2 kCentre{0.5f, 0.5f};
-const Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 const Color kMeterColor{0.35f, 0.85f, 1.0f, 0.95f};
 const Color kPanelColor{0.03f, 0.04f, 0.07f, 0.82f};
-const Color kGold{1.0f, 0.78f, 0.15f, 1.0f};
+using art::palette::kGold;
 
 RectTransform* MakeRect(const char* name, engine::Transform& parent, Vector2 anchor,
                         Vector2 position, Vector2 size, Vector2 pivot = kCentre) {

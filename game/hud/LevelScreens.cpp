@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/art/Palette.h"
 #include "game/economy/CurrencyAnimationHandler.h"
 #include "game/economy/EconomySetup.h"
 #include "game/hud/HudBuilder.h"
@@ -41,10 +42,10 @@ using screens::MakeRect;
 
 const Color kBackdrop{0.04f, 0.05f, 0.09f, 0.97f};
 const Color kCard{0.12f, 0.15f, 0.24f, 1.0f};
-const Color kGold{1.0f, 0.78f, 0.15f, 1.0f};
-const Color kGreen{0.2f, 0.65f, 0.3f, 1.0f};
-const Color kBlue{0.22f, 0.42f, 0.75f, 1.0f};
-const Color kGrey{0.32f, 0.34f, 0.42f, 1.0f};
+using art::palette::kGold;
+using art::palette::kGreen;
+using art::palette::kBlue;
+using art::palette::kGrey;
 const Color kRed{0.85f, 0.3f, 0.28f, 1.0f};
 const Color kSoft{0.78f, 0.8f, 0.88f, 1.0f};
 

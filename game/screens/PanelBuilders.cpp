@@ -4,6 +4,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "game/art/Icons.h"
+#include "game/art/Palette.h"
 #include "game/persistence/PreferenceHandler.h"
 #include "game/screens/LoadingCanvas.h"
 #include "game/screens/PausePanel.h"
@@ -20,10 +21,10 @@ using engine::RectTransform;
 
 const Color kBackdrop{0.0f, 0.0f, 0.0f, 0.72f};
 const Color kCard{0.09f, 0.11f, 0.17f, 0.98f};
-const Color kGold{1.0f, 0.78f, 0.15f, 1.0f};
-const Color kGreen{0.2f, 0.65f, 0.3f, 1.0f};
-const Color kBlue{0.22f, 0.42f, 0.75f, 1.0f};
-const Color kGrey{0.32f, 0.34f, 0.42f, 1.0f};
+using art::palette::kGold;
+using art::palette::kGreen;
+using art::palette::kBlue;
+using art::palette::kGrey;
 const Color kRed{0.7f, 0.22f, 0.22f, 1.0f};
 
 /// A full-screen dimmed backdrop that takes every touch, with a card in the middle.

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Joystick.h"
+#include "game/art/Palette.h"
 #include "game/hud/EnergyButtonHandler.h"
 #include "game/art/Icons.h"
 #include "game/interaction/Interactor.h"
@@ -43,7 +44,7 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
 
-const Color kGold{1.0f, 0.78f, 0.15f, 1.0f};
+using art::palette::kGold;
 const Color kPanel{0.03f, 0.04f, 0.07f, 0.85f};
 constexpr int kCanvasOrder = 5;  // over the HUD, under the power-ups and result screens
 
