@@ -180,16 +180,16 @@ void AddEmblem(RectTransform& card, art::Icon emblem, const Color& color, bool s
     Icon(card, art::Icon::Disc, {-540, 330}, 170, {color.r, color.g, color.b, 0.18f});
     Icon(card, emblem, {-540, 330}, 130, color);
     if (!stars) return;
-    const Vector2 at[] = {{-120, 215}, {0, 235}, {120, 215}};
-    for (const Vector2& p : at) Icon(card, art::Icon::Star, p, p.y > 220 ? 100 : 80, kGold);
+    const Vector2 at[] = {{-120, 190}, {0, 200}, {120, 190}};
+    for (const Vector2& p : at) Icon(card, art::Icon::Star, p, p.x == 0 ? 100 : 80, kGold);
 }
 
 /// The bars, texts and double-reward button every result screen shares.
 void BuildResultBody(RectTransform& card, LevelResultBase& screen, const char* doubleName,
                      float doubleX, LoadingCanvas* loading) {
-    // The balance, under the title.
-    Icon(card, art::Icon::Coin, {-30, 205}, 60, kGold);
-    screen.coinText = AddText(*MakeRect(kResultCoinTextName, card, {0.5f, 0.5f}, {100, 205},
+    // The balance, in the corner across from the emblem, clear of the title and the stars.
+    Icon(card, art::Icon::Coin, {470, 330}, 60, kGold);
+    screen.coinText = AddText(*MakeRect(kResultCoinTextName, card, {0.5f, 0.5f}, {600, 330},
                                         {160, 80}),
                               "0", 56, engine::TextAnchor::MiddleLeft);
 
