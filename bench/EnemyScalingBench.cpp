@@ -2,16 +2,11 @@
 // enemies, then 4× and 16× as many, the extra ones spread over the level's spawn points.
 // Reports time and heap allocations per frame; the 16× frame should cost about 16× the
 // enemies' share of the 1× frame, not the square of it.
-#include "AllocationCounter.h"
+#include "GameplayRun.h"
 
 #include "engine/math/Mathf.h"
-#include "engine/objects/EngineLoop.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/SceneManager.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/system/Log.h"
-#include "engine/system/Paths.h"
-#include "game/GameSetup.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFile.h"
 
@@ -53,18 +48,8 @@ std::shared_ptr<const game::levels::LevelFile> WithEnemies(const game::levels::L
 
 void BM_EnemyScaling(benchmark::State& state) {
     const int times = static_cast<int>(state.range(0));
-    engine::Log::SetConsoleEnabled(false);
-    std::string dir = (std::filesystem::temp_directory_path() / "magpie-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    engine::Paths::SetDataDirOverride(dir);
-    engine::PlayerPrefs::Open(std::filesystem::path(dir) / "prefs.db");
-    engine::PlayerPrefs::SetInt("Tutorial", 1);
-    engine::PlayerPrefs::SetInt("LevelNo", kLevel);
-    engine::EngineLoop::Shutdown();
-    game::RegisterGame();
+    bench::LevelRunStore store(state, kLevel);
+    if (!store.ok()) return;
     std::size_t enemies = 0;
     engine::SceneManager::AddSceneLoadedListener([&](engine::Scene&) {
         std::vector<game::LevelData*> levels;
@@ -77,21 +62,9 @@ void BM_EnemyScaling(benchmark::State& state) {
         }
     });
     engine::SceneManager::LoadScene("Gameplay");
-    for (int i = 0; i < 240; ++i) engine::EngineLoop::StepVirtual(1.0 / 60.0);  // steady state
-
-    bench::AllocationScope allocations;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        engine::EngineLoop::StepVirtual(1.0 / 60.0);
-        ++frames;
-    }
+    bench::TimeSteadyFrames(state);
     state.counters["enemies"] = static_cast<double>(enemies);
     state.counters["objects"] = static_cast<double>(engine::Object::LiveCount());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
-    engine::EngineLoop::Shutdown();
-    engine::PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_EnemyScaling)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 

@@ -25,19 +25,29 @@
 
 namespace engine {
 
-// Debug lines arrive as segments; each becomes a two-point line item.
+namespace {
+
+// A segment as a two-point line item of the frame.
+void AppendSegment(RenderList& list, const Vector3& from, const Vector3& to, const Color& color,
+                   float width) {
+    LineItem item;
+    item.firstPoint = static_cast<int>(list.linePoints.size());
+    item.pointCount = 2;
+    item.startWidth = item.endWidth = width;
+    item.startColor = item.endColor = color;
+    list.linePoints.push_back(from);
+    list.linePoints.push_back(to);
+    list.lines.push_back(item);
+}
+
+}  // namespace
+
+// Debug lines arrive as segments.
 class DebugLineSink final : public PhysicsDebugDraw {
 public:
     explicit DebugLineSink(RenderList& list) : list_(list) {}
     void DrawLine(const Vector3& from, const Vector3& to, const Color& color) override {
-        LineItem item;
-        item.firstPoint = static_cast<int>(list_.linePoints.size());
-        item.pointCount = 2;
-        item.startWidth = item.endWidth = 0.03f;
-        item.startColor = item.endColor = color;
-        list_.linePoints.push_back(from);
-        list_.linePoints.push_back(to);
-        list_.lines.push_back(item);
+        AppendSegment(list_, from, to, color, 0.03f);
     }
 
 private:
@@ -49,14 +59,7 @@ class OverlaySink final : public DebugOverlay::Sink {
 public:
     explicit OverlaySink(RenderList& list) : list_(list) {}
     void Line(const Vector3& from, const Vector3& to, const Color& color) override {
-        LineItem item;
-        item.firstPoint = static_cast<int>(list_.linePoints.size());
-        item.pointCount = 2;
-        item.startWidth = item.endWidth = 0.025f;
-        item.startColor = item.endColor = color;
-        list_.linePoints.push_back(from);
-        list_.linePoints.push_back(to);
-        list_.lines.push_back(item);
+        AppendSegment(list_, from, to, color, 0.025f);
     }
     void Label(const Vector3& at, std::string_view text, const Color& color, float size) override {
         if (used_ == texts_.size()) texts_.emplace_back();

@@ -1,0 +1,71 @@
+// What the whole-game frame benchmarks share: a throw-away store that leads straight to one
+// level past the tutorial, and the timed steady-state frames with their allocation count.
+#pragma once
+
+#include "AllocationCounter.h"
+
+#include "engine/objects/EngineLoop.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/system/Log.h"
+#include "engine/system/Paths.h"
+#include "game/GameSetup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include <stdlib.h>
+
+namespace bench {
+
+/// Opens a fresh store in a temporary folder with the tutorial done and `level` chosen, and
+/// registers the game; on destruction shuts the engine down and removes the folder.
+class LevelRunStore {
+public:
+    LevelRunStore(benchmark::State& state, int level) {
+        engine::Log::SetConsoleEnabled(false);
+        dir_ = (std::filesystem::temp_directory_path() / "magpie-bench-XXXXXX").string();
+        if (!mkdtemp(dir_.data())) {
+            state.SkipWithError("no temporary folder");
+            dir_.clear();
+            return;
+        }
+        engine::Paths::SetDataDirOverride(dir_);
+        engine::PlayerPrefs::Open(std::filesystem::path(dir_) / "prefs.db");
+        engine::PlayerPrefs::SetInt("Tutorial", 1);
+        engine::PlayerPrefs::SetInt("LevelNo", level);
+        engine::EngineLoop::Shutdown();
+        game::RegisterGame();
+    }
+    ~LevelRunStore() {
+        if (dir_.empty()) return;
+        engine::EngineLoop::Shutdown();
+        engine::PlayerPrefs::Close();
+        std::filesystem::remove_all(dir_);
+    }
+    LevelRunStore(const LevelRunStore&) = delete;
+    LevelRunStore& operator=(const LevelRunStore&) = delete;
+
+    bool ok() const { return !dir_.empty(); }
+
+private:
+    std::string dir_;
+};
+
+/// Runs the loaded scene to a steady state, then times one frame per iteration and reports
+/// heap allocations per frame.
+inline void TimeSteadyFrames(benchmark::State& state) {
+    for (int i = 0; i < 240; ++i) engine::EngineLoop::StepVirtual(1.0 / 60.0);
+    AllocationScope allocations;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        engine::EngineLoop::StepVirtual(1.0 / 60.0);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+}
+
+}  // namespace bench
