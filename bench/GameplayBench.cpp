@@ -14,6 +14,9 @@ void BM_GameplayFrame(benchmark::State& state) {
     engine::SceneManager::LoadScene("Gameplay");
     bench::TimeSteadyFrames(state);
 }
-BENCHMARK(BM_GameplayFrame)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame)
+    ->DenseRange(0, 5)
+    ->Iterations(bench::kTimedFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
