@@ -29,8 +29,6 @@ namespace {
 
 constexpr int kLevel = 5;
 constexpr int kMostTimes = 16;
-// Fewer frames than the level benchmark: the 16× run is the slow one.
-constexpr int kScalingFrames = 3000;
 constexpr float kGridStep = 1.0f;
 // A grid point further than this from the mesh is off it (in a wall, outside the level).
 constexpr float kOnMesh = 0.3f;
@@ -189,7 +187,7 @@ void BM_EnemyScaling(benchmark::State& state) {
         }
     });
     engine::SceneManager::LoadScene("Gameplay");
-    bench::TimeSteadyFrames(state);
+    bench::TimeSteadyFrames(state, "BM_EnemyScaling");
     state.counters["enemies"] = static_cast<double>(enemies);
     state.counters["objects"] = static_cast<double>(engine::Object::LiveCount());
     state.counters["spacing_m"] = spacing;
@@ -198,7 +196,7 @@ BENCHMARK(BM_EnemyScaling)
     ->Arg(1)
     ->Arg(4)
     ->Arg(kMostTimes)
-    ->Iterations(kScalingFrames)
+    ->Iterations(bench::kSteadyFrames)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

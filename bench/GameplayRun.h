@@ -28,8 +28,6 @@ namespace bench {
 constexpr std::uint32_t kRunSeed = 1;
 /// Frames run before timing starts: the level is built, the power-ups screen is up.
 constexpr int kWarmUpFrames = 240;
-/// Timed frames of one run (100 s of game time at 60 frames a second).
-constexpr int kTimedFrames = 6000;
 
 /// Opens a fresh store in a temporary folder with the tutorial done and `level` chosen, and
 /// registers the game; on destruction shuts the engine down and removes the folder.
@@ -66,19 +64,29 @@ private:
     std::string dir_;
 };
 
+/// Steady frames each whole-game benchmark runs: enough that an allocation made once every
+/// few thousand frames (a late first use, a list growing at last) shows in the count. A fixed
+/// count also makes every run time the same frames of the game.
+constexpr benchmark::IterationCount kSteadyFrames = 6000;
+
 /// Runs the loaded scene to a steady state, then times one frame per iteration and reports
-/// heap allocations per frame. Register the benchmark with `Iterations(kTimedFrames)` (or
-/// another fixed count) so every run times the same frames of the game.
-inline void TimeSteadyFrames(benchmark::State& state) {
+/// heap allocations per frame. `name` labels the allocation trace (MAGPIE_ALLOC_TRACE).
+inline void TimeSteadyFrames(benchmark::State& state, const char* name = "steady frames") {
     for (int i = 0; i < kWarmUpFrames; ++i) engine::EngineLoop::StepVirtual(1.0 / 60.0);
-    AllocationScope allocations;
+    std::uint64_t allocations = 0;
     std::int64_t frames = 0;
-    for (auto _ : state) {
-        engine::EngineLoop::StepVirtual(1.0 / 60.0);
-        ++frames;
+    {
+        AllocationTrace trace(std::string(name) + "/" + std::to_string(state.range(0)));
+        AllocationScope counted;
+        for (auto _ : state) {
+            engine::EngineLoop::StepVirtual(1.0 / 60.0);
+            ++frames;
+        }
+        allocations = counted.Count();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+        static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs"] = static_cast<double>(allocations);
 }
 
 }  // namespace bench
