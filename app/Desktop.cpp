@@ -55,6 +55,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameAssetTypes.h"
 #include "game/GameplayScene.h"
+#include "game/bot/Bot.h"
 #include "game/hud/HudBuilder.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelManager.h"
@@ -241,6 +242,9 @@ void ShareHeadlessOptions(DesktopOptions& o, const HeadlessOptions& h, bool fram
     o.record = h.record;
     o.stateLog = h.stateLog;
     o.hashEvery = h.hashEvery;
+    o.autoplay = h.autoplay;
+    o.autoplayLevel = h.autoplayLevel;
+    o.levelTimeLimit = h.levelTimeLimit;
 }
 
 namespace {
@@ -276,6 +280,9 @@ public:
     engine::Window& window() { return *window_; }
     const engine::Renderer& renderer() const { return renderer_; }
     bool fixedFrames() const { return fixedFrames_; }
+    /// The autoplay bot is done playing (there is none without --autoplay).
+    bool autoplayFinished() const { return bot_ && bot_->finished(); }
+    bool autoplaySucceeded() const { return bot_ && bot_->succeeded(); }
 
 private:
     int OpenWindow();
@@ -310,7 +317,10 @@ private:
     bool steppedClock_ = false;
     std::vector<engine::RecordedPreference> startPreferences_;
     std::optional<RunRecorder> recorder_;
-    std::chrono::steady_clock::time_point recordStart_;
+    std::unique_ptr<game::bot::Bot> bot_;
+    // Recorded sessions and the watched bot keep to real time: no faster than the fixed step.
+    bool pacedToRealTime_ = false;
+    std::chrono::steady_clock::time_point pacingStart_;
     long long steppedFrames_ = 0;
     std::unique_ptr<engine::Window> window_;
     engine::Renderer renderer_;
@@ -336,7 +346,14 @@ int DesktopRun::Open() {
                      "--level, --screenshot or --bench-render\n";
         return 2;
     }
-    steppedClock_ = fixedFrames_ || !o_.record.empty();
+    if (o_.autoplay && (o_.viewer || o_.level >= 0 || o_.benchRender)) {
+        std::cerr << "magpie: --autoplay plays the game from its splash: it does not go with "
+                     "--viewer, --level or --bench-render (--autoplay-level picks a level)\n";
+        return 2;
+    }
+    // The bot runs on the same fixed steps as headless, so a seed plays the same game here.
+    steppedClock_ = fixedFrames_ || !o_.record.empty() || o_.autoplay;
+    pacedToRealTime_ = steppedClock_ && !fixedFrames_;
     for (const std::string& tap : o_.taps) {
         const std::size_t at = tap.rfind('@');
         int frame = -1;
@@ -382,8 +399,12 @@ int DesktopRun::Open() {
         engine::AudioSystem::Instance().SetBackend(
             std::make_unique<engine::SdlMixerAudioBackend>());
     }
+    if (o_.autoplay && o_.autoplayLevel >= 0) PrepareAutoplayProgress(o_.autoplayLevel);
     if (!o_.record.empty()) startPreferences_ = SnapshotPreferences();
     BootGame({o_.contentDir, o_.offline, o_.seed, false});
+    if (o_.autoplay) {
+        bot_ = std::make_unique<game::bot::Bot>(AutoplaySettings(o_.autoplayLevel, o_.levelTimeLimit));
+    }
     booted_ = true;
     if (const int failed = LoadFirstScene()) return failed;
     if (o_.viewer) AddViewerCamera();
@@ -445,8 +466,8 @@ int DesktopRun::LoadFirstScene() {
                           DescribeRun(o_.seed, kFixedFrame, true, o_.offline, scene, o_.hashEvery,
                                       std::move(startPreferences_)),
                           o_.stateLog);
-        recordStart_ = std::chrono::steady_clock::now();
     }
+    pacingStart_ = std::chrono::steady_clock::now();
     engine::SceneManager::LoadScene(scene);
     StepEngine();  // performs the load
 
@@ -510,9 +531,8 @@ void DesktopRun::Tap() {
 
 void DesktopRun::StepEngine() {
     if (steppedClock_) {
-        if (recorder_) {
-            // A recorded session keeps to real time: no faster than the fixed step.
-            const auto due = recordStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        if (pacedToRealTime_) {
+            const auto due = pacingStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                 std::chrono::duration<double>(kFixedFrame * static_cast<double>(steppedFrames_)));
             std::this_thread::sleep_until(due);
         }
@@ -548,6 +568,8 @@ engine::WindowEvents DesktopRun::Draw() {
 
     ++drawn_;
     Tap();
+    // Between frames, like the headless runner: the bot reads the settled frame and queues input.
+    if (bot_ && !bot_->finished()) bot_->Think();
     if (endLevel_.frame == drawn_) game::GameManager::InvokeChangeGameState(endLevel_.state);
     StepEngine();
     if (o_.viewer && !framed_ && engine::Time::frameCount() >= 3) {
@@ -637,19 +659,29 @@ double DesktopRun::Present() {
     return ms;
 }
 
-// Play and the viewer: until the window is closed.
+// Play and the viewer: until the window is closed. A watched bot's run ends a few seconds after
+// the bot is done (the result screen stays up meanwhile), with the bot's exit code.
 int RunInteractive(DesktopRun& run) {
+    constexpr int kLingerFrames = 180;
+    int lingered = 0;
     for (;;) {
         if (run.Draw().quit) return 0;
         run.Present();
+        if (run.autoplayFinished() && ++lingered >= kLingerFrames) {
+            return run.autoplaySucceeded() ? 0 : 1;
+        }
     }
 }
 
-// --screenshot: `frames` frames on the virtual clock, the last one saved.
+// --screenshot: `frames` frames on the virtual clock, the last one saved. With --autoplay the
+// run fails as the bot's does when the bot lost a level by then.
 int RunScreenshot(DesktopRun& run, int frames, const std::string& file) {
     for (int frame = 1;; ++frame) {
         if (run.Draw().quit) return 0;
-        if (frame >= frames) return run.SaveScreenshot(file) ? 0 : 1;
+        if (frame >= frames) {
+            const bool botLost = run.autoplayFinished() && !run.autoplaySucceeded();
+            return run.SaveScreenshot(file) && !botLost ? 0 : 1;
+        }
         run.Present();
     }
 }

@@ -46,13 +46,18 @@ struct DesktopOptions {
     std::string record;
     std::string stateLog;
     int hashEvery = 60;
+    /// The autoplay bot plays in the window, on fixed frames paced to real time, so a
+    /// developer can watch it (--autoplay, --autoplay-level, --level-time-limit).
+    bool autoplay = false;
+    int autoplayLevel = -1;
+    double levelTimeLimit = 600.0;
 };
 
 void AddDesktopOptions(CLI::App& cli, DesktopOptions& options);
 
 /// Copies the options both front ends read (--frames only when it was given, --scene,
-/// --seed, --offline, --content, --record, --state-log, --hash-every) from the headless
-/// options after parsing.
+/// --seed, --offline, --content, --record, --state-log, --hash-every and the autoplay options)
+/// from the headless options after parsing.
 void ShareHeadlessOptions(DesktopOptions& options, const HeadlessOptions& headless,
                           bool framesGiven, bool sceneGiven);
 

@@ -39,7 +39,8 @@ void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& o) {
                    "default: the content/ folder next to the binary");
     cli.add_flag("--autoplay", o.autoplay,
                  "A bot plays from the splash through the tutorial and levels 1-5 with the "
-                 "on-screen controls; one line per level, non-zero exit if one was not won");
+                 "on-screen controls (headless, or in the window to watch it); one line per "
+                 "level, non-zero exit if one was not won");
     cli.add_option("--autoplay-level", o.autoplayLevel,
                    "With --autoplay: play only this level (0 is the tutorial)")
         ->check(CLI::Range(0, 5));
@@ -59,16 +60,19 @@ void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& o) {
                  "real-time factor)");
 }
 
-namespace {
-
-// Autoplay of one level starts from stored progress that leads straight to it.
-void PrepareProgressFor(int level) {
+void PrepareAutoplayProgress(int level) {
     game::PreferenceHandler::SetIsTutorialComplete(level > 0);
     game::PreferenceHandler::SetLevelNumber(level);
     engine::PlayerPrefs::Save();
 }
 
-}  // namespace
+game::bot::BotSettings AutoplaySettings(int onlyLevel, double levelTimeLimit) {
+    game::bot::BotSettings settings;
+    settings.onlyLevel = onlyLevel;
+    settings.levelTimeLimit = levelTimeLimit;
+    settings.report = [](const std::string& line) { std::cout << line << std::endl; };
+    return settings;
+}
 
 // The bot's real-time factor: game seconds per wall second, level by level. Only the runner
 // reads the wall clock; the game and the bot never do.
@@ -102,7 +106,7 @@ int RunHeadless(const HeadlessOptions& options) {
     HeadlessOptions o = options;
     if (o.benchBot) o.autoplay = true;
     if (!o.replay.empty()) return RunReplay(o);
-    if (o.autoplay && o.autoplayLevel >= 0) PrepareProgressFor(o.autoplayLevel);
+    if (o.autoplay && o.autoplayLevel >= 0) PrepareAutoplayProgress(o.autoplayLevel);
     const bool consentDialog = o.autoplay;  // the bot answers the dialog; otherwise "no" at once
     auto preferences = SnapshotPreferences();
     BootGame({o.contentDir, o.offline, o.seed, !consentDialog});
@@ -125,10 +129,7 @@ int RunHeadless(const HeadlessOptions& options) {
     BotBench bench;
     std::unique_ptr<game::bot::Bot> bot;
     if (o.autoplay) {
-        game::bot::BotSettings settings;
-        settings.onlyLevel = o.autoplayLevel;
-        settings.levelTimeLimit = o.levelTimeLimit;
-        settings.report = [](const std::string& line) { std::cout << line << std::endl; };
+        game::bot::BotSettings settings = AutoplaySettings(o.autoplayLevel, o.levelTimeLimit);
         if (o.benchBot) {
             settings.levelStarted = [&bench](int level) { bench.Started(level); };
             settings.levelEnded = [&bench](int level, double seconds) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/bot/Bot.h"
+
 namespace CLI {
 class App;
 }
@@ -42,6 +44,13 @@ struct HeadlessOptions {
 };
 
 void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& options);
+
+/// Autoplay of one level (0 the tutorial) starts from stored progress that leads straight to
+/// it; saved at once, before the game boots and reads it.
+void PrepareAutoplayProgress(int level);
+
+/// The bot of `--autoplay` in either front end: one line per level on stdout.
+game::bot::BotSettings AutoplaySettings(int onlyLevel, double levelTimeLimit);
 
 /// Runs the loop and prints a summary line starting with "frames=N". Returns the exit code.
 int RunHeadless(const HeadlessOptions& options);

@@ -62,10 +62,10 @@ void BM_EnemyScaling(benchmark::State& state) {
         }
     });
     engine::SceneManager::LoadScene("Gameplay");
-    bench::TimeSteadyFrames(state);
+    bench::TimeSteadyFrames(state, "BM_EnemyScaling");
     state.counters["enemies"] = static_cast<double>(enemies);
     state.counters["objects"] = static_cast<double>(engine::Object::LiveCount());
 }
-BENCHMARK(BM_EnemyScaling)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyScaling)->Arg(1)->Arg(4)->Arg(16)->Iterations(bench::kSteadyFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,18 +54,28 @@ private:
     std::string dir_;
 };
 
+/// Steady frames each whole-game benchmark runs: enough that an allocation made once every
+/// few thousand frames (a late first use, a list growing at last) shows in the count.
+constexpr benchmark::IterationCount kSteadyFrames = 6000;
+
 /// Runs the loaded scene to a steady state, then times one frame per iteration and reports
-/// heap allocations per frame.
-inline void TimeSteadyFrames(benchmark::State& state) {
+/// heap allocations per frame. `name` labels the allocation trace (MAGPIE_ALLOC_TRACE).
+inline void TimeSteadyFrames(benchmark::State& state, const char* name = "steady frames") {
     for (int i = 0; i < 240; ++i) engine::EngineLoop::StepVirtual(1.0 / 60.0);
-    AllocationScope allocations;
+    std::uint64_t allocations = 0;
     std::int64_t frames = 0;
-    for (auto _ : state) {
-        engine::EngineLoop::StepVirtual(1.0 / 60.0);
-        ++frames;
+    {
+        AllocationTrace trace(std::string(name) + "/" + std::to_string(state.range(0)));
+        AllocationScope counted;
+        for (auto _ : state) {
+            engine::EngineLoop::StepVirtual(1.0 / 60.0);
+            ++frames;
+        }
+        allocations = counted.Count();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+        static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs"] = static_cast<double>(allocations);
 }
 
 }  // namespace bench

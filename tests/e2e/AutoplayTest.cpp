@@ -57,6 +57,33 @@ INSTANTIATE_TEST_SUITE_P(Autoplay, BotWinsLevel,
                                          LevelRun{3, 3}, LevelRun{4, 2}, LevelRun{5, 1}),
                          LevelName);
 
+// Without --headless the same bot plays in the window: here drawn offscreen into a screenshot,
+// which is taken after the level was won.
+TEST(Autoplay, PlaysInTheWindowToTheWinScreen) {
+    if (RunMagpie({"--help"}).out.find("--screenshot") == std::string::npos) {
+        GTEST_SKIP() << "a build without the desktop front end";
+    }
+    TempDir data;
+    TempDir files;
+    const auto shot = files.path() / "won.png";
+    const RunResult plain = RunMagpie({"--data-dir", data.str(), "--window", "320x180",
+                                       "--screenshot", shot.string(), "--frames", "2"});
+    if (plain.exitCode != 0) GTEST_SKIP() << "no offscreen GL here: " << plain.err;
+    std::filesystem::remove(shot);
+    const RunResult r = RunMagpie({"--data-dir", data.str(), "--autoplay", "--autoplay-level", "1",
+                                   "--window", "320x180", "--screenshot", shot.string(),
+                                   "--frames", "2400"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    EXPECT_NE(r.out.find("level=1 result=won"), std::string::npos) << r.out;
+    EXPECT_GT(std::filesystem::exists(shot) ? std::filesystem::file_size(shot) : 0u, 0u);
+
+    const RunResult refused =
+        RunMagpie({"--data-dir", data.str(), "--autoplay", "--viewer", "--frames", "2"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("--autoplay plays the game from its splash"), std::string::npos)
+        << refused.err;
+}
+
 TEST(Autoplay, ARecordedRunReplaysToTheSameHashesAndATamperedOneIsCaught) {
     TempDir data;
     TempDir files;
