@@ -24,6 +24,9 @@ struct DesktopOptions {
     /// The level to open (0 is the tutorial level); -1 keeps the game's own choice.
     int level = -1;
     bool benchRender = false;
+    /// --bench-render through the player's own camera (hand, gun and HUD in view) instead of
+    /// a bare camera of its own.
+    bool firstPerson = false;
     bool noVsync = false;
     /// "NAME@FRAME": at that frame a finger taps the middle of the on-screen object of that
     /// name (a button, a control), as a player would. For scripted screenshots.
