@@ -209,13 +209,36 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_option("--screenshot", o.screenshot,
                    "Render --frames frames (default 60), save the last as this PNG (a .png file) and exit")
         ->check(PngFileName());
-    cli.add_flag(
+    CLI::Option* viewer = cli.add_flag(
         "--viewer", o.viewer,
         "Level viewer: free-fly camera (W/A/S/D, Q/E, drag to turn), F1 debug drawing, F2 roofs");
     cli.add_option("--level", o.level,
                    fmt::format("Level to open: 0 (the tutorial) to {}",
                                game::levels::GameplayScene::LevelCount - 1))
         ->check(ShippedLevelNumber());
+    cli.add_option("--camera", o.camera,
+                   "X,Y,Z,YAW,PITCH: with --viewer, the camera starts there (metres; degrees, "
+                   "yaw 0 looks along +Z, pitch down) under the ceilings, instead of over the level")
+        ->delimiter(',')
+        ->expected(5)
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                // Each of the five numbers, already split at the commas.
+                std::size_t used = 0;
+                float value = 0.0f;
+                try {
+                    value = std::stof(text, &used);
+                } catch (const std::exception&) {
+                    used = 0;
+                }
+                if (used == text.size() && used > 0 && std::isfinite(value) &&
+                    std::abs(value) <= 1000.0f) {
+                    return {};
+                }
+                return fmt::format("wants five numbers within 1000 of 0, not '{}'", text);
+            },
+            "X,Y,Z,YAW,PITCH"))
+        ->needs(viewer);
     cli.add_flag(
         "--bench-render", o.benchRender,
         "Render --frames frames (default 300) without vsync and print fps and frame times");
@@ -491,6 +514,8 @@ void DesktopRun::AddViewerCamera() {
     go->transform().SetEulerAngles({45, 0, 0});
     auto* camera = go->AddComponent<engine::Camera>();
     camera->farClipPlane = 500.0f;
+    // The mini-map's markers are for the map's own camera, as in the player's view.
+    camera->cullingMask = ~engine::LayerMask::Of(engine::Layers::Map);
     go->AddComponent<engine::FreeFlyCamera>();
     viewerCamera_ = engine::Handle<engine::Camera>(camera);
     // The viewer looks at the level, not at the player's HUD; F1 adds the colliders.
@@ -501,6 +526,7 @@ void DesktopRun::AddBenchCamera() {
     engine::GameObject* go = engine::GameObject::Create("BenchCamera");
     auto* camera = go->AddComponent<engine::Camera>();
     camera->farClipPlane = 500.0f;
+    camera->cullingMask = ~engine::LayerMask::Of(engine::Layers::Map);
     viewerCamera_ = engine::Handle<engine::Camera>(camera);
 }
 
@@ -583,7 +609,17 @@ engine::WindowEvents DesktopRun::Draw() {
     StepEngine();
     if (o_.viewer && !framed_ && engine::Time::frameCount() >= 3) {
         framed_ = true;
-        if (engine::Camera* c = viewerCamera_.Get()) cutaway_ = FrameLevel(c->transform());
+        if (engine::Camera* c = viewerCamera_.Get()) {
+            if (o_.camera.size() == 5) {
+                // A chosen view stands in the rooms: their ceilings stay (F2 takes them off).
+                cutaway_ = MeasureLevel().wallTop;
+                cutawayOn_ = false;
+                c->transform().SetPosition({o_.camera[0], o_.camera[1], o_.camera[2]});
+                c->transform().SetEulerAngles({o_.camera[4], o_.camera[3], 0.0f});
+            } else {
+                cutaway_ = FrameLevel(c->transform());
+            }
+        }
     }
     if (o_.benchRender && !o_.viewer) FlyBenchCamera();
     renderer_.cutawayHeight = cutawayOn_ ? cutaway_ : std::numeric_limits<float>::infinity();

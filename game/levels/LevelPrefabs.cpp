@@ -167,8 +167,17 @@ GameObject* BuildCabinet(const LevelPlacement& p, Transform& parent) {
     const Vector3 panelCenter((left ? -0.5f : 0.5f) * s.x, s.y * 0.5f, t * 0.5f);
     auto* panel = door->AddComponent<engine::BoxCollider>(panelCenter, Vector3(s.x, s.y, t));
     panel->carve = false;
-    LevelPrefabs::AddModel(*door, "cabinetDoor", Vector3(panelCenter.x, 0, panelCenter.z),
-                           Vector3(s.x, s.y, t), body * 0.8f);
+    GameObject* panelModel =
+        LevelPrefabs::AddModel(*door, "cabinetDoor", Vector3(panelCenter.x, 0, panelCenter.z),
+                               Vector3(s.x, s.y, t), body * 0.8f);
+    // The model's knob sits at its +X edge, the free edge of a Right door; a Left door hangs on
+    // that edge, so its knob moves across. Mirroring the whole model instead would turn its
+    // faces inside out.
+    if (Transform* knob = panelModel->transform().Find(LevelPrefabs::CabinetKnobPart); knob != nullptr && left) {
+        Vector3 at = knob->localPosition();
+        at.x = -at.x;
+        knob->SetLocalPosition(at);
+    }
     LevelPrefabs::AddModel(*go, "cabinet", Vector3::zero, s, body);
     AddContents(p, *go, Vector3(0, t, 0));
     return go;
