@@ -743,33 +743,51 @@ struct Bot::Impl {
         int cash = 0;
         int target = 0;
         ReadCounter(cash, target);
+        engine::Log::Info("bot: deposits {} of {}", cash, target);
         co_await Tap(hud::kDepositButtonName);
-        // The machine takes the cash: the counter drops to nothing (or the level is won).
+        pendingDeposit = cash;
+        // The machine takes the cash: the counter drops to nothing (or the level is won). A long
+        // row of items may take longer; the bot counts the deposit when it shows.
         const double until = Now() + 8.0;
-        while (Now() < until && !Shown(hud::kLevelCompleteCanvasName)) {
-            int nowCash = 0;
-            int nowTarget = 0;
-            if (ReadCounter(nowCash, nowTarget) && nowCash == 0) break;
-            co_await Frame();
-        }
-        int nowCash = 0;
-        int nowTarget = 0;
-        if (Shown(hud::kLevelCompleteCanvasName) ||
-            (ReadCounter(nowCash, nowTarget) && nowCash == 0)) {
-            depositedTotal += cash;
+        while (Now() < until && pendingDeposit > 0) {
+            SettleDeposit();
+            if (pendingDeposit > 0) co_await Frame();
         }
         refused.clear();
     }
 
+    // The cash of the last deposit, until the counter or the win screen shows it was taken.
+    int pendingDeposit = 0;
+    void SettleDeposit() {
+        if (pendingDeposit == 0) return;
+        int cash = 0;
+        int target = 0;
+        if (Shown(hud::kLevelCompleteCanvasName) || (ReadCounter(cash, target) && cash == 0)) {
+            depositedTotal += pendingDeposit;
+            pendingDeposit = 0;
+        }
+    }
+
+    // The level's loot, found once: items are taken, dropped and stolen, never made anew.
+    std::vector<engine::Handle<PickAndDropItem>> loot;
+    void FindLoot() {
+        loot.clear();
+        std::vector<PickAndDropItem*> items;
+        engine::SceneManager::FindObjectsOfType(items, true);
+        for (PickAndDropItem* item : items) loot.emplace_back(item);
+    }
+
     // The loot to go for: reachable, fitting in the bag, nearest by path.
     PickAndDropItem* ChooseLoot(int room) {
-        std::vector<PickAndDropItem*> items;
-        engine::SceneManager::FindObjectsOfType(items);
         PickAndDropItem* best = nullptr;
         float bestLength = 1e9f;
         const Vector3 at = Pose();
-        for (PickAndDropItem* item : items) {
-            if (item->IsCollected() || Refused(item)) continue;
+        for (const engine::Handle<PickAndDropItem>& handle : loot) {
+            PickAndDropItem* item = handle.Get();
+            if (!item || !item->gameObject().activeInHierarchy() || item->IsCollected() ||
+                Refused(item)) {
+                continue;
+            }
             const int price = ItemPrice(*item);
             if (price <= 0 || price > room) continue;
             const Vector3 spot = item->transform().position();
@@ -818,6 +836,7 @@ struct Bot::Impl {
         lockedDoors.clear();
         refused.clear();
         depositedTotal = 0;
+        pendingDeposit = 0;
         doors.clear();
         walls.clear();
         if (map) {
@@ -828,6 +847,7 @@ struct Bot::Impl {
             }
         }
         FindFoes();
+        FindLoot();
         shotsFired = shotsLanded = hitsTaken = 0;
         healthShown = -1.0f;
         shotBar = {};
@@ -846,6 +866,7 @@ struct Bot::Impl {
             if (Shown(hud::kLevelCompleteCanvasName)) depositedTotal += tutorialCash;
         }
         while (Now() - start < settings.levelTimeLimit) {
+            SettleDeposit();
             if (Shown(hud::kLevelCompleteCanvasName)) {
                 levelWon = true;
                 break;
