@@ -242,6 +242,9 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_flag(
         "--bench-render", o.benchRender,
         "Render --frames frames (default 300) without vsync and print fps and frame times");
+    cli.add_flag("--first-person", o.firstPerson,
+                 "With --bench-render: fly the player's own camera, hand and gun in view, "
+                 "instead of a bare camera");
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
     cli.add_option("--tap", o.taps,
                    "NAME@FRAME: tap the middle of the on-screen object NAME at frame FRAME "
@@ -431,7 +434,7 @@ int DesktopRun::Open() {
     booted_ = true;
     if (const int failed = LoadFirstScene()) return failed;
     if (o_.viewer) AddViewerCamera();
-    if (o_.benchRender && !o_.viewer) AddBenchCamera();
+    if (o_.benchRender && !o_.viewer && !o_.firstPerson) AddBenchCamera();
     input_.onPointerLockContext = window_.get();
     input_.onPointerLock = [](bool locked, void* context) {
         static_cast<engine::Window*>(context)->SetPointerLock(locked);
@@ -529,7 +532,13 @@ void DesktopRun::AddBenchCamera() {
 
 void DesktopRun::FlyBenchCamera() {
     if (!flyBounds_.found) flyBounds_ = MeasureLevel();
-    engine::Camera* c = viewerCamera_.Get();
+    // The player's camera carries the first-person hand and gun with it; the game turns and
+    // places it each frame, and the flight then moves it on before the frame is drawn.
+    engine::Camera* c = o_.firstPerson ? engine::Camera::main() : viewerCamera_.Get();
+    // The bare camera sees what the player's sees: not the mini-map's floor markers.
+    if (const engine::Camera* player = engine::Camera::main(); c && player && player != c) {
+        c->cullingMask = player->cullingMask;
+    }
     if (c && flyBounds_.found) {
         FlyThrough(c->transform(), flyBounds_, flownFrames_++, o_.frames > 0 ? o_.frames : 300);
     }
@@ -752,10 +761,10 @@ int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
     for (double ms : times.ms) total += ms;
     const double fps = total > 0 ? 1000.0 * static_cast<double>(times.ms.size()) / total : 0.0;
     std::cout << fmt::format(
-                     "bench-render: level={} size={}x{} frames={} fps={:.1f} (mean, frames "
-                     "finished) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} "
+                     "bench-render: level={} view={} size={}x{} frames={} fps={:.1f} (mean, "
+                     "frames finished) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} "
                      "triangles={:.0f}",
-                     o.level, run.window().drawableWidth(), run.window().drawableHeight(),
+                     o.level, o.firstPerson ? "first-person" : "flying", run.window().drawableWidth(), run.window().drawableHeight(),
                      times.ms.size(), fps, p50, times.Percentile(0.95), times.Percentile(0.99),
                      static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n)
               << std::endl;

@@ -51,6 +51,13 @@ GameObject* StaticBox(const LevelPlacement& p, Transform& parent, const char* na
     auto* box = go->AddComponent<engine::BoxCollider>(Vector3::zero, p.size);
     box->carve = carve;
     LevelPrefabs::AddBoxModel(*go, Vector3::zero, p.size, ColorOr(p, fallback), pattern);
+    if (const engine::Material* dressed = engine::ModelLibrary::FindMaterial(p.material);
+        dressed != nullptr && !p.material.empty()) {
+        auto* renderer = go->transform().GetChild(go->transform().childCount() - 1)
+                             ->gameObject().GetComponent<engine::MeshRenderer>();
+        renderer->material = *dressed;
+        if (p.hasColor) renderer->material.color = p.color;
+    }
     return go;
 }
 

@@ -10,6 +10,8 @@
 #include "engine/content/Resources.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render_model/MeshRenderer.h"
+#include "engine/render_model/ModelLibrary.h"
 #include "game/GameplayScene.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
@@ -79,6 +81,33 @@ TEST_F(LevelBuilderTest, TutorialHouseHoldsTheWalksObjects) {
     auto* start = data->startPoints[0]->GetComponent<StartEndPoint>();
     EXPECT_EQ(start->door.Get(), &root.Find("Content/Doors/DoorFrame_entrance0/Door_entrance0")->gameObject());
     EXPECT_FALSE(start->cross->activeSelf());  // enabled, so the way in shows no cross
+}
+
+// A floor, wall or ceiling dressed in a shared material takes its pattern, and its colour unless
+// the placement gives one.
+TEST_F(LevelBuilderTest, AMaterialDressesAFloorWithItsPatternAndColour) {
+    const engine::Material* carpet = engine::ModelLibrary::FindMaterial("carpet");
+    ASSERT_NE(carpet, nullptr);
+    engine::GameObject* root = world.Create("Geometry");
+    const auto drawn = [&](bool coloured) {
+        LevelPlacement p;
+        p.kind = "floor";
+        p.size = {4.0f, 0.2f, 4.0f};
+        p.material = "carpet";
+        p.hasColor = coloured;
+        p.color = engine::Color(0.2f, 0.3f, 0.6f);
+        engine::GameObject* floor = PrefabRegistry::Build(p, root->transform());
+        std::vector<engine::MeshRenderer*> renderers;
+        floor->GetComponentsInChildren(renderers);
+        EXPECT_EQ(renderers.size(), 1u);
+        return renderers.empty() ? engine::Material{} : renderers[0]->material;
+    };
+    const engine::Material plain = drawn(false);
+    EXPECT_EQ(plain.pattern, engine::SurfacePattern::Carpet);
+    EXPECT_EQ(plain.color, carpet->color);
+    const engine::Material coloured = drawn(true);
+    EXPECT_EQ(coloured.pattern, engine::SurfacePattern::Carpet);
+    EXPECT_EQ(coloured.color, engine::Color(0.2f, 0.3f, 0.6f));
 }
 
 // A cabinet door's knob is on its free edge, away from the hinge, whichever side it swings to.
