@@ -28,6 +28,7 @@ engine::ParticleSystem* MuzzleFlash(engine::Transform& muzzle) {
     GameObject* go = GameObject::Create("MuzzleFlash", &muzzle);
     auto* flash = go->AddComponent<engine::ParticleSystem>();
     flash->main.playOnAwake = false;
+    flash->main.sprite = art::GetIcon(art::Icon::Disc);
     flash->main.duration = 0.1f;
     flash->main.startLifetime = 0.08f;
     flash->main.startSpeed = 3.0f;
