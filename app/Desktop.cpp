@@ -209,16 +209,42 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_option("--screenshot", o.screenshot,
                    "Render --frames frames (default 60), save the last as this PNG (a .png file) and exit")
         ->check(PngFileName());
-    cli.add_flag(
+    CLI::Option* viewer = cli.add_flag(
         "--viewer", o.viewer,
         "Level viewer: free-fly camera (W/A/S/D, Q/E, drag to turn), F1 debug drawing, F2 roofs");
     cli.add_option("--level", o.level,
                    fmt::format("Level to open: 0 (the tutorial) to {}",
                                game::levels::GameplayScene::LevelCount - 1))
         ->check(ShippedLevelNumber());
+    cli.add_option("--camera", o.camera,
+                   "X,Y,Z,YAW,PITCH: with --viewer, the camera starts there (metres; degrees, "
+                   "yaw 0 looks along +Z, pitch down) under the ceilings, instead of over the level")
+        ->delimiter(',')
+        ->expected(5)
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                // Each of the five numbers, already split at the commas.
+                std::size_t used = 0;
+                float value = 0.0f;
+                try {
+                    value = std::stof(text, &used);
+                } catch (const std::exception&) {
+                    used = 0;
+                }
+                if (used == text.size() && used > 0 && std::isfinite(value) &&
+                    std::abs(value) <= 1000.0f) {
+                    return {};
+                }
+                return fmt::format("wants five numbers within 1000 of 0, not '{}'", text);
+            },
+            "X,Y,Z,YAW,PITCH"))
+        ->needs(viewer);
     cli.add_flag(
         "--bench-render", o.benchRender,
         "Render --frames frames (default 300) without vsync and print fps and frame times");
+    cli.add_flag("--first-person", o.firstPerson,
+                 "With --bench-render: fly the player's own camera, hand and gun in view, "
+                 "instead of a bare camera");
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
     cli.add_option("--tap", o.taps,
                    "NAME@FRAME: tap the middle of the on-screen object NAME at frame FRAME "
@@ -408,7 +434,7 @@ int DesktopRun::Open() {
     booted_ = true;
     if (const int failed = LoadFirstScene()) return failed;
     if (o_.viewer) AddViewerCamera();
-    if (o_.benchRender && !o_.viewer) AddBenchCamera();
+    if (o_.benchRender && !o_.viewer && !o_.firstPerson) AddBenchCamera();
     input_.onPointerLockContext = window_.get();
     input_.onPointerLock = [](bool locked, void* context) {
         static_cast<engine::Window*>(context)->SetPointerLock(locked);
@@ -488,6 +514,8 @@ void DesktopRun::AddViewerCamera() {
     go->transform().SetEulerAngles({45, 0, 0});
     auto* camera = go->AddComponent<engine::Camera>();
     camera->farClipPlane = 500.0f;
+    // The mini-map's markers are for the map's own camera, as in the player's view.
+    camera->cullingMask = ~engine::LayerMask::Of(engine::Layers::Map);
     go->AddComponent<engine::FreeFlyCamera>();
     viewerCamera_ = engine::Handle<engine::Camera>(camera);
     // The viewer looks at the level, not at the player's HUD; F1 adds the colliders.
@@ -498,12 +526,19 @@ void DesktopRun::AddBenchCamera() {
     engine::GameObject* go = engine::GameObject::Create("BenchCamera");
     auto* camera = go->AddComponent<engine::Camera>();
     camera->farClipPlane = 500.0f;
+    camera->cullingMask = ~engine::LayerMask::Of(engine::Layers::Map);
     viewerCamera_ = engine::Handle<engine::Camera>(camera);
 }
 
 void DesktopRun::FlyBenchCamera() {
     if (!flyBounds_.found) flyBounds_ = MeasureLevel();
-    engine::Camera* c = viewerCamera_.Get();
+    // The player's camera carries the first-person hand and gun with it; the game turns and
+    // places it each frame, and the flight then moves it on before the frame is drawn.
+    engine::Camera* c = o_.firstPerson ? engine::Camera::main() : viewerCamera_.Get();
+    // The bare camera sees what the player's sees: not the mini-map's floor markers.
+    if (const engine::Camera* player = engine::Camera::main(); c && player && player != c) {
+        c->cullingMask = player->cullingMask;
+    }
     if (c && flyBounds_.found) {
         FlyThrough(c->transform(), flyBounds_, flownFrames_++, o_.frames > 0 ? o_.frames : 300);
     }
@@ -574,7 +609,17 @@ engine::WindowEvents DesktopRun::Draw() {
     StepEngine();
     if (o_.viewer && !framed_ && engine::Time::frameCount() >= 3) {
         framed_ = true;
-        if (engine::Camera* c = viewerCamera_.Get()) cutaway_ = FrameLevel(c->transform());
+        if (engine::Camera* c = viewerCamera_.Get()) {
+            if (o_.camera.size() == 5) {
+                // A chosen view stands in the rooms: their ceilings stay (F2 takes them off).
+                cutaway_ = MeasureLevel().wallTop;
+                cutawayOn_ = false;
+                c->transform().SetPosition({o_.camera[0], o_.camera[1], o_.camera[2]});
+                c->transform().SetEulerAngles({o_.camera[4], o_.camera[3], 0.0f});
+            } else {
+                cutaway_ = FrameLevel(c->transform());
+            }
+        }
     }
     if (o_.benchRender && !o_.viewer) FlyBenchCamera();
     renderer_.cutawayHeight = cutawayOn_ ? cutaway_ : std::numeric_limits<float>::infinity();
@@ -716,10 +761,10 @@ int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
     for (double ms : times.ms) total += ms;
     const double fps = total > 0 ? 1000.0 * static_cast<double>(times.ms.size()) / total : 0.0;
     std::cout << fmt::format(
-                     "bench-render: level={} size={}x{} frames={} fps={:.1f} (mean, frames "
-                     "finished) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} "
+                     "bench-render: level={} view={} size={}x{} frames={} fps={:.1f} (mean, "
+                     "frames finished) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} "
                      "triangles={:.0f}",
-                     o.level, run.window().drawableWidth(), run.window().drawableHeight(),
+                     o.level, o.firstPerson ? "first-person" : "flying", run.window().drawableWidth(), run.window().drawableHeight(),
                      times.ms.size(), fps, p50, times.Percentile(0.95), times.Percentile(0.99),
                      static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n)
               << std::endl;

@@ -23,7 +23,13 @@ struct DesktopOptions {
     bool viewer = false;
     /// The level to open (0 is the tutorial level); -1 keeps the game's own choice.
     int level = -1;
+    /// With --viewer: X, Y, Z, yaw and pitch of the camera's first pose (metres in the level's
+    /// space; degrees, yaw 0 looking along +Z, pitch down), instead of one over the whole level.
+    std::vector<float> camera;
     bool benchRender = false;
+    /// --bench-render through the player's own camera (hand, gun and HUD in view) instead of
+    /// a bare camera of its own.
+    bool firstPerson = false;
     bool noVsync = false;
     /// "NAME@FRAME": at that frame a finger taps the middle of the on-screen object of that
     /// name (a button, a control), as a player would. For scripted screenshots.

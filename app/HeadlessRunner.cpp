@@ -74,19 +74,38 @@ game::bot::BotSettings AutoplaySettings(int onlyLevel, double levelTimeLimit) {
     return settings;
 }
 
-// The bot's real-time factor: game seconds per wall second, level by level. Only the runner
-// reads the wall clock; the game and the bot never do.
+// The bot's real-time factor: game seconds per wall second, level by level, with the share of
+// the wall time the bot's own thinking took and the slowest frame. Only the runner reads the
+// wall clock; the game and the bot never do.
 class BotBench {
 public:
-    void Started(int) { start_ = std::chrono::steady_clock::now(); }
+    using Clock = std::chrono::steady_clock;
+
+    void Started(int) {
+        start_ = Clock::now();
+        inLevel_ = true;
+        thinking_ = {};
+        slowestFrame_ = {};
+    }
     void Ended(int level, double gameSeconds) {
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        inLevel_ = false;
+        const double wall = std::chrono::duration<double>(Clock::now() - start_).count();
         const double factor = wall > 0.0 ? gameSeconds / wall : 0.0;
+        const double botShare =
+            wall > 0.0 ? std::chrono::duration<double>(thinking_).count() / wall : 0.0;
         worst_ = levels_++ == 0 ? factor : std::min(worst_, factor);
-        std::cout << fmt::format("bench-bot: level={} game={:.1f}s wall={:.3f}s rtf={:.0f}x", level,
-                                 gameSeconds, wall, factor)
+        std::cout << fmt::format(
+                         "bench-bot: level={} game={:.1f}s wall={:.3f}s rtf={:.0f}x bot={:.1f}% "
+                         "slowest-frame={:.2f}ms",
+                         level, gameSeconds, wall, factor, botShare * 100.0,
+                         std::chrono::duration<double, std::milli>(slowestFrame_).count())
                   << std::endl;
+    }
+    void Thought(Clock::duration took) {
+        if (inLevel_) thinking_ += took;
+    }
+    void Stepped(Clock::duration took) {
+        if (inLevel_) slowestFrame_ = std::max(slowestFrame_, took);
     }
     void Summary() const {
         if (levels_ > 0) {
@@ -97,7 +116,10 @@ public:
     }
 
 private:
-    std::chrono::steady_clock::time_point start_;
+    Clock::time_point start_;
+    Clock::duration thinking_{};
+    Clock::duration slowestFrame_{};
+    bool inLevel_ = false;
     double worst_ = 0.0;
     int levels_ = 0;
 };
@@ -151,6 +173,17 @@ int RunHeadless(const HeadlessOptions& options) {
     afterFrame();
     const int frames = (o.autoplay && !o.framesGiven) ? 100000000 : o.frames;
     for (int i = 1; i < frames; ++i) {
+        if (o.benchBot) {
+            const auto before = BotBench::Clock::now();
+            bot->Think();
+            const auto thought = BotBench::Clock::now();
+            if (bot->finished()) break;
+            engine::EngineLoop::StepVirtual(o.dt);
+            bench.Thought(thought - before);
+            bench.Stepped(BotBench::Clock::now() - thought);
+            afterFrame();
+            continue;
+        }
         if (bot) {
             bot->Think();
             if (bot->finished()) break;

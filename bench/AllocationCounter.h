@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace bench {
 /// Allocations since the program started (all threads).
@@ -16,5 +17,20 @@ public:
 
 private:
     std::uint64_t start_;
+};
+
+/// Finds where allocations come from: with MAGPIE_ALLOC_TRACE set in the environment, the
+/// call stack of every allocation made while one of these lives is recorded, and the distinct
+/// stacks are printed to stderr, most frequent first, when it ends. Otherwise it does nothing.
+class AllocationTrace {
+public:
+    explicit AllocationTrace(std::string label);
+    ~AllocationTrace();
+    AllocationTrace(const AllocationTrace&) = delete;
+    AllocationTrace& operator=(const AllocationTrace&) = delete;
+
+private:
+    std::string label_;
+    bool active_ = false;
 };
 }  // namespace bench

@@ -12,8 +12,8 @@ void BM_GameplayFrame(benchmark::State& state) {
     bench::LevelRunStore store(state, static_cast<int>(state.range(0)));
     if (!store.ok()) return;
     engine::SceneManager::LoadScene("Gameplay");
-    bench::TimeSteadyFrames(state);
+    bench::TimeSteadyFrames(state, "BM_GameplayFrame");
 }
-BENCHMARK(BM_GameplayFrame)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame)->DenseRange(0, 5)->Iterations(bench::kSteadyFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

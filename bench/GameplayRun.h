@@ -1,9 +1,13 @@
 // What the whole-game frame benchmarks share: a throw-away store that leads straight to one
 // level past the tutorial, and the timed steady-state frames with their allocation count.
+// Each run is the same game (the headless runner's default seed, a fixed number of frames),
+// so two runs, or two builds, time the same frames: the enemies' cost changes a lot over a
+// level as they gather, chase and scatter.
 #pragma once
 
 #include "AllocationCounter.h"
 
+#include "engine/math/Random.h"
 #include "engine/objects/EngineLoop.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/system/Log.h"
@@ -19,6 +23,11 @@
 #include <stdlib.h>
 
 namespace bench {
+
+/// The headless runner's default seed.
+constexpr std::uint32_t kRunSeed = 1;
+/// Frames run before timing starts: the level is built, the power-ups screen is up.
+constexpr int kWarmUpFrames = 240;
 
 /// Opens a fresh store in a temporary folder with the tutorial done and `level` chosen, and
 /// registers the game; on destruction shuts the engine down and removes the folder.
@@ -37,6 +46,7 @@ public:
         engine::PlayerPrefs::SetInt("Tutorial", 1);
         engine::PlayerPrefs::SetInt("LevelNo", level);
         engine::EngineLoop::Shutdown();
+        engine::Random::InitState(kRunSeed);
         game::RegisterGame();
     }
     ~LevelRunStore() {
@@ -54,18 +64,29 @@ private:
     std::string dir_;
 };
 
+/// Steady frames each whole-game benchmark runs: enough that an allocation made once every
+/// few thousand frames (a late first use, a list growing at last) shows in the count. A fixed
+/// count also makes every run time the same frames of the game.
+constexpr benchmark::IterationCount kSteadyFrames = 6000;
+
 /// Runs the loaded scene to a steady state, then times one frame per iteration and reports
-/// heap allocations per frame.
-inline void TimeSteadyFrames(benchmark::State& state) {
-    for (int i = 0; i < 240; ++i) engine::EngineLoop::StepVirtual(1.0 / 60.0);
-    AllocationScope allocations;
+/// heap allocations per frame. `name` labels the allocation trace (MAGPIE_ALLOC_TRACE).
+inline void TimeSteadyFrames(benchmark::State& state, const char* name = "steady frames") {
+    for (int i = 0; i < kWarmUpFrames; ++i) engine::EngineLoop::StepVirtual(1.0 / 60.0);
+    std::uint64_t allocations = 0;
     std::int64_t frames = 0;
-    for (auto _ : state) {
-        engine::EngineLoop::StepVirtual(1.0 / 60.0);
-        ++frames;
+    {
+        AllocationTrace trace(std::string(name) + "/" + std::to_string(state.range(0)));
+        AllocationScope counted;
+        for (auto _ : state) {
+            engine::EngineLoop::StepVirtual(1.0 / 60.0);
+            ++frames;
+        }
+        allocations = counted.Count();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+        static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs"] = static_cast<double>(allocations);
 }
 
 }  // namespace bench

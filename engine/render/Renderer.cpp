@@ -171,6 +171,8 @@ void Renderer::RenderFrame(int width, int height) {
         view.background = background;
         m.scene.Draw(view, m.list, m.batch, fonts, m.textures, stats_);
     }
+    // The software rasteriser starts on the scene while the UI is gathered and sent.
+    glFlush();
     if (drawUi) m.ui.Draw(m.batch, fonts, m.textures, width, height, stats_);
 
     if (showStats && fonts && !statsText.empty()) {

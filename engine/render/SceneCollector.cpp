@@ -256,6 +256,8 @@ void SceneCollector::AddParticles(const ParticleSystem& system) {
         b.position = local ? t.TransformPoint(p.position) : p.position;
         b.size = {p.size, p.size};
         b.color = p.color;
+        b.sprite = system.main.sprite.get();
+        b.spriteOwner = system.main.sprite ? &system.main.sprite : nullptr;
         b.layer = layer;
         particleScratch_.push_back(b);
     }

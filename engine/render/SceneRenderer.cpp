@@ -32,6 +32,10 @@ constexpr int kDetails = static_cast<int>(MeshDetail::Count);
 // them as per-fragment light would. The light: a directional key, a sky-to-ground ambient (faces
 // that look down are darker, so each face of a box reads apart) and a darkening of upright faces
 // near the floor where things stand on it (contact shading).
+//
+// Every program is built once per pattern kind with PATTERN defined to its number: a software
+// rasteriser runs every branch of a shader for every fragment, so one shader choosing the
+// pattern per fragment would pay for all five of them everywhere.
 constexpr const char* kLight = R"(
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
@@ -40,25 +44,28 @@ uniform vec3 uAmbient;
 uniform float uLit;
 uniform float uGround;
 out vec4 vColor;
+#if PATTERN != 0
 out vec3 vWorld;
-flat out int vPattern;
-vec4 Light(vec4 color, vec3 normal, vec3 world, float pattern) {
+flat out int vPlane;
+#endif
+vec4 Light(vec4 color, vec3 normal, vec3 world) {
     vec3 n = normalize(normal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     float sky = 1.0 + 0.15 * n.y;
     float contact = mix(0.6, 1.0, clamp((world.y - uGround) / 0.5, 0.0, 1.0));
     float occlusion = mix(1.0, contact, 1.0 - clamp(n.y, 0.0, 1.0));
     vec3 lit = color.rgb * (uAmbient * sky + uLightColor * diffuse) * occlusion;
+#if PATTERN != 0
     vWorld = world;
-    // The pattern's plane: 1-5 on floors and ceilings, +8 on walls running along z, +16 along x.
-    int kind = int(pattern + 0.5);
+    // The pattern's plane: 0 on floors and ceilings, 1 on walls running along z, 2 along x.
     vec3 a = abs(n);
-    vPattern = kind == 0 ? 0 : kind + (a.y > 0.5 ? 0 : (a.x > a.z ? 8 : 16));
+    vPlane = a.y > 0.5 ? 0 : (a.x > a.z ? 1 : 2);
+#endif
     return vec4(mix(color.rgb, lit, uLit), color.a);
 }
 )";
 
-// One instance per mesh: its model matrix, colour and pattern come per instance.
+// One instance per mesh: its model matrix and colour come per instance.
 constexpr const char* kInstancedVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -67,7 +74,6 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
-layout(location = 8) in float iPattern;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // Inverse transpose of a rotation-and-scale matrix: each column over its squared length.
@@ -75,19 +81,18 @@ void main() {
     mat3 normalMatrix = mat3(c0 / max(dot(c0, c0), 1e-8), c1 / max(dot(c1, c1), 1e-8),
                              c2 / max(dot(c2, c2), 1e-8));
     vec4 world = model * vec4(aPos, 1.0);
-    vColor = Light(iColor, normalMatrix * aNormal, world.xyz, iPattern);
+    vColor = Light(iColor, normalMatrix * aNormal, world.xyz);
     gl_Position = uViewProj * world;
 }
 )";
 
-// The static batch's vertices are already in the world, each with its mesh's colour and pattern.
+// The static batch's vertices are already in the world, each with its mesh's colour.
 constexpr const char* kMergedVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aPattern;
 void main() {
-    vColor = Light(aColor, aNormal, aPos, aPattern);
+    vColor = Light(aColor, aNormal, aPos);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -96,39 +101,48 @@ void main() {
 // with grain, tiles with grout, striped wallpaper, a carpet's weave, brushed metal.
 constexpr const char* kLitFragment = R"(
 in vec4 vColor;
-in vec3 vWorld;
-flat in int vPattern;
 layout(location = 0) out vec4 fragColor;
+#if PATTERN != 0
+in vec3 vWorld;
+flat in int vPlane;
 float Line(float x, float width) {
     float f = fract(x);
     return smoothstep(0.0, width, f) * smoothstep(0.0, width, 1.0 - f);
 }
-float Pattern(int code, vec3 p) {
-    int plane = code / 8;
-    int kind = code - plane * 8;
-    vec2 uv = plane == 0 ? p.xz : vec2(plane == 1 ? p.z : p.x, p.y);
-    if (kind == 1) {
-        float plank = floor(uv.y * 5.0);
-        float grain = sin(uv.x * 9.0 + sin(uv.y * 31.0 + plank * 1.7) * 2.0) * 0.5 + 0.5;
-        return (0.86 + 0.08 * grain + 0.05 * fract(plank * 0.618)) * mix(0.72, 1.0, Line(uv.y * 5.0, 0.06));
-    }
-    if (kind == 2) {
-        vec2 cell = floor(uv * 2.0);
-        float grout = Line(uv.x * 2.0, 0.05) * Line(uv.y * 2.0, 0.05);
-        return mix(1.25, 0.92 + 0.08 * mod(cell.x + cell.y, 2.0), grout);
-    }
-    if (kind == 3) {
-        float stripe = step(0.5, fract(uv.x * 3.0));
-        vec2 d = fract(uv * 6.0) - 0.5;
-        return (0.9 + 0.1 * stripe) * (1.0 - 0.08 * step(dot(d, d), 0.02) * (1.0 - stripe));
-    }
-    if (kind == 4) return 0.9 + 0.06 * sin(uv.x * 90.0) * sin(uv.y * 90.0);
+float Pattern(vec2 uv) {
+#if PATTERN == 1
+    float plank = floor(uv.y * 5.0);
+    float grain = sin(uv.x * 9.0 + sin(uv.y * 31.0 + plank * 1.7) * 2.0) * 0.5 + 0.5;
+    return (0.86 + 0.08 * grain + 0.05 * fract(plank * 0.618)) * mix(0.72, 1.0, Line(uv.y * 5.0, 0.06));
+#elif PATTERN == 2
+    vec2 cell = floor(uv * 2.0);
+    float grout = Line(uv.x * 2.0, 0.05) * Line(uv.y * 2.0, 0.05);
+    return mix(1.25, 0.92 + 0.08 * mod(cell.x + cell.y, 2.0), grout);
+#elif PATTERN == 3
+    float stripe = step(0.5, fract(uv.x * 3.0));
+    vec2 d = fract(uv * 6.0) - 0.5;
+    return (0.9 + 0.1 * stripe) * (1.0 - 0.08 * step(dot(d, d), 0.02) * (1.0 - stripe));
+#elif PATTERN == 4
+    return 0.9 + 0.06 * sin(uv.x * 90.0) * sin(uv.y * 90.0);
+#else
     return 0.9 + 0.1 * fract(sin(floor(uv.y * 60.0) * 12.9898) * 43758.5);
+#endif
 }
+#endif
 void main() {
-    fragColor = vPattern == 0 ? vColor : vec4(vColor.rgb * Pattern(vPattern, vWorld), vColor.a);
+#if PATTERN != 0
+    vec2 uv = vPlane == 0 ? vWorld.xz : vec2(vPlane == 1 ? vWorld.z : vWorld.x, vWorld.y);
+    fragColor = vec4(vColor.rgb * Pattern(uv), vColor.a);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
+
+// The program kind of a mesh's pattern; numbers past the known ones draw plain.
+std::size_t PatternKind(std::uint8_t pattern) {
+    return pattern < SceneRenderer::kPatternKinds ? pattern : 0;
+}
 
 float MaxScale(const Matrix4x4& m) {
     const Vector3 s = m.lossyScale();
@@ -156,9 +170,11 @@ SceneRenderer::~SceneRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
-bool SceneRenderer::LitProgram::Build(const char* name, bool gles, const char* vertexMain) {
-    const std::string vertex = std::string(kLight) + vertexMain;
-    if (!program.Build(name, gles, vertex, kLitFragment)) return false;
+bool SceneRenderer::LitProgram::Build(const char* name, bool gles, const char* vertexMain,
+                                      std::size_t pattern) {
+    const std::string define = "#define PATTERN " + std::to_string(pattern) + "\n";
+    const std::string vertex = define + kLight + vertexMain;
+    if (!program.Build(name, gles, vertex, define + kLitFragment)) return false;
     viewProj = program.Uniform("uViewProj");
     lightDir = program.Uniform("uLightDir");
     lightColor = program.Uniform("uLightColor");
@@ -202,7 +218,7 @@ std::unique_ptr<SceneRenderer::GpuMesh> SceneRenderer::Upload(const void* vertic
                  static_cast<GLsizeiptr>(indexCount * sizeof(std::uint16_t)), indices,
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (int a = 0; a < 6; ++a) {
+    for (int a = 0; a < 5; ++a) {
         glEnableVertexAttribArray(static_cast<GLuint>(3 + a));
         glVertexAttribDivisor(static_cast<GLuint>(3 + a), 1);
     }
@@ -227,9 +243,11 @@ const SceneRenderer::GpuMesh& SceneRenderer::MeshOf(const MeshItem& item, MeshDe
 }
 
 bool SceneRenderer::Init(bool gles) {
-    if (!instanced_.Build("lit", gles, kInstancedVertex) ||
-        !merged_.Build("lit-merged", gles, kMergedVertex)) {
-        return false;
+    for (std::size_t pattern = 0; pattern < kPatternKinds; ++pattern) {
+        if (!instanced_[pattern].Build("lit", gles, kInstancedVertex, pattern) ||
+            !merged_[pattern].Build("lit-merged", gles, kMergedVertex, pattern)) {
+            return false;
+        }
     }
     staticBatch_.Init();
     glGenBuffers(1, &instanceBuffer_);
@@ -301,9 +319,14 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     // The still level first, nearest cells first: the big occluders fill the depth buffer.
     staticBatch_.Visible(frustum, view.cullingMask, view.position, cells_);
     if (!cells_.empty()) {
-        merged_.Use(viewProj, list);
+        const LitProgram* program = nullptr;
         for (const StaticBatch::Cell* cell : cells_) {
-            glUniform1f(merged_.lit, cell->lit ? 1.0f : 0.0f);
+            const LitProgram& wanted = merged_[PatternKind(cell->pattern)];
+            if (program != &wanted) {
+                program = &wanted;
+                program->Use(viewProj, list);
+            }
+            glUniform1f(program->lit, cell->lit ? 1.0f : 0.0f);
             glBindVertexArray(cell->vao);
             glDrawElements(GL_TRIANGLES, cell->indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
@@ -335,10 +358,15 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         if (item.outlineWidth > 0.0f) ++outlines;
     }
     const auto key = [&](std::uint32_t i) {
-        return (static_cast<int>(list.meshes[i].mesh) * kDetails + detail_[i]) * 2 +
-               (list.meshes[i].lit ? 1 : 0);
+        const MeshItem& item = list.meshes[i];
+        const auto pattern = static_cast<int>(PatternKind(item.pattern));
+        return ((pattern * static_cast<int>(PrimitiveMesh::Count) + static_cast<int>(item.mesh)) *
+                    kDetails +
+                detail_[i]) *
+                   2 +
+               (item.lit ? 1 : 0);
     };
-    // Runs share a mesh (a primitive or one run-time shape) and the lit switch.
+    // Runs share a pattern, a mesh (a primitive or one run-time shape) and the lit switch.
     const auto shapeOf = [&](std::uint32_t i) -> const void* {
         const MeshItem& item = list.meshes[i];
         return item.custom != nullptr ? item.custom->get() : nullptr;
@@ -353,11 +381,11 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         depth_[i] = (list.meshes[i].model.GetPosition() - view.position).sqrMagnitude();
     }
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int ka = key(a), kb = key(b);
+        if (ka != kb) return ka < kb;
         const void* sa = shapeOf(a);
         const void* sb = shapeOf(b);
         if (sa != sb) return std::less<const void*>()(sa, sb);
-        const int ka = key(a), kb = key(b);
-        if (ka != kb) return ka < kb;
         return depth_[a] != depth_[b] ? depth_[a] < depth_[b] : a < b;
     });
     std::sort(transparent_.begin(), transparent_.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -368,9 +396,8 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
 
     // Instance data: opaque in batch order, then outline hulls, then transparent ones.
     instances_.clear();
-    auto push = [&](const Matrix4x4& model, const Color& c, std::uint8_t pattern = 0) {
+    auto push = [&](const Matrix4x4& model, const Color& c) {
         Instance inst;
-        inst.pattern = static_cast<float>(pattern);
         std::copy(model.m, model.m + 16, inst.model);
         inst.color[0] = c.r;
         inst.color[1] = c.g;
@@ -379,7 +406,7 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         instances_.push_back(inst);
     };
     for (std::uint32_t i : order_) {
-        push(list.meshes[i].model, list.meshes[i].color, list.meshes[i].pattern);
+        push(list.meshes[i].model, list.meshes[i].color);
     }
     const std::size_t outlineBegin = instances_.size();
     if (outlines > 0) {
@@ -400,7 +427,7 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     }
     const std::size_t transparentBegin = instances_.size();
     for (std::uint32_t i : transparent_) {
-        push(list.meshes[i].model, list.meshes[i].color, list.meshes[i].pattern);
+        push(list.meshes[i].model, list.meshes[i].color);
     }
     if (instances_.empty()) return;
 
@@ -413,14 +440,22 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    instanced_.Use(viewProj, list);
+    const LitProgram* program = nullptr;
+    const auto use = [&](std::uint8_t pattern) -> const LitProgram& {
+        const LitProgram& wanted = instanced_[PatternKind(pattern)];
+        if (program != &wanted) {
+            program = &wanted;
+            program->Use(viewProj, list);
+        }
+        return wanted;
+    };
 
-    // Opaque: one instanced call per (mesh, lit) run.
+    // Opaque: one instanced call per (pattern, mesh, lit) run.
     std::size_t runStart = 0;
     for (std::size_t k = 1; k <= order_.size(); ++k) {
         if (k == order_.size() || !sameRun(order_[k], order_[runStart])) {
             const MeshItem& first = list.meshes[order_[runStart]];
-            glUniform1f(instanced_.lit, first.lit ? 1.0f : 0.0f);
+            glUniform1f(use(first.pattern).lit, first.lit ? 1.0f : 0.0f);
             DrawInstances(runStart, k,
                           MeshOf(first, static_cast<MeshDetail>(detail_[order_[runStart]])), stats);
             runStart = k;
@@ -428,7 +463,7 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     }
     if (outlines > 0) {
         glCullFace(GL_FRONT);
-        glUniform1f(instanced_.lit, 0.0f);
+        glUniform1f(use(0).lit, 0.0f);
         std::size_t slot = outlineBegin;
         for (const MeshItem& item : list.meshes) {
             if (item.outlineWidth <= 0.0f || !view.cullingMask.Contains(item.layer)) continue;
@@ -443,7 +478,7 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         glDepthMask(GL_FALSE);
         for (std::size_t k = 0; k < transparent_.size(); ++k) {
             const MeshItem& item = list.meshes[transparent_[k]];
-            glUniform1f(instanced_.lit, item.lit ? 1.0f : 0.0f);
+            glUniform1f(use(item.pattern).lit, item.lit ? 1.0f : 0.0f);
             DrawInstances(transparentBegin + k, transparentBegin + k + 1,
                           MeshOf(item, static_cast<MeshDetail>(detail_[transparent_[k]])), stats);
         }
@@ -466,8 +501,6 @@ void SceneRenderer::DrawInstances(std::size_t begin, std::size_t end, const GpuM
     }
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(Instance, pattern)));
     const auto count = static_cast<GLsizei>(end - begin);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
     ++stats.drawCalls;

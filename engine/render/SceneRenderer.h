@@ -3,6 +3,8 @@
 // hulls, then billboards, lines and world text blended on top.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/StaticBatch.h"
+#include "engine/render_model/Material.h"
 
 namespace engine {
 
@@ -21,6 +24,9 @@ struct RenderStats;
 
 class SceneRenderer {
 public:
+    /// Pattern kinds with a program of their own (SurfacePattern's values).
+    static constexpr std::size_t kPatternKinds = static_cast<std::size_t>(SurfacePattern::Metal) + 1;
+
     SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -60,7 +66,6 @@ private:
     struct Instance {
         float model[16];
         float color[4];
-        float pattern;
     };
     /// A run-time mesh on the GPU, kept while its shape lives.
     struct CustomMesh {
@@ -81,16 +86,16 @@ private:
     void DrawTexts(const CameraView& view, const RenderList& list, SpriteBatch& batch,
                    FontAtlas& fonts);
 
-    /// A lit program and its uniforms; both share the light code.
+    /// A lit program for one pattern kind and its uniforms; all share the light code.
     struct LitProgram {
         ShaderProgram program;
         int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, lit = -1, ground = -1;
-        bool Build(const char* name, bool gles, const char* vertexMain);
+        bool Build(const char* name, bool gles, const char* vertexMain, std::size_t pattern);
         void Use(const Matrix4x4& viewProjection, const RenderList& list) const;
     };
 
-    LitProgram instanced_;
-    LitProgram merged_;
+    std::array<LitProgram, kPatternKinds> instanced_;
+    std::array<LitProgram, kPatternKinds> merged_;
     StaticBatch staticBatch_;
     std::vector<std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<const MeshShape*, CustomMesh> customMeshes_;

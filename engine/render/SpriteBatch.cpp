@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/math/Mathf.h"
@@ -30,6 +31,8 @@ void main() {
 }
 )";
 
+// Alpha-zero fragments blend to nothing and quads never write depth, so neither program
+// discards; leaving it out keeps the rasteriser's fast path.
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -37,12 +40,9 @@ uniform sampler2D uTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
     fragColor = texture(uTex, vUv) * vColor;
-    if (fragColor.a <= 0.002) discard;
 }
 )";
 
-// Alpha-zero fragments blend to nothing and quads never write depth, so no discard is
-// needed; leaving it out keeps the rasteriser's fast path.
 constexpr const char* kFlatFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -110,16 +110,62 @@ void SpriteBatch::SetTexture(const GlTexture* texture) {
 
 void SpriteBatch::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
                        const Vector2& uvMin, const Vector2& uvMax, const Color& color) {
-    BatchVertex va{a, {uvMin.x, uvMin.y}, {}};
-    PackColor(color, va.rgba);
+    std::uint8_t rgba[4];
+    PackColor(color, rgba);
+    if (texture_ && texture_->coverColumns() > 0 && uvMin.x < uvMax.x && uvMin.y < uvMax.y) {
+        CoveredQuad({a, b, c, d}, uvMin, uvMax, rgba);
+        return;
+    }
+    PushQuad({a, b, c, d}, uvMin, uvMax, rgba);
+}
+
+void SpriteBatch::PushQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin,
+                           const Vector2& uvMax, const std::uint8_t rgba[4]) {
+    BatchVertex va{corners[0], {uvMin.x, uvMin.y}, {rgba[0], rgba[1], rgba[2], rgba[3]}};
     BatchVertex vb = va, vc = va, vd = va;
-    vb.position = b;
+    vb.position = corners[1];
     vb.uv = {uvMax.x, uvMin.y};
-    vc.position = c;
+    vc.position = corners[2];
     vc.uv = {uvMax.x, uvMax.y};
-    vd.position = d;
+    vd.position = corners[3];
     vd.uv = {uvMin.x, uvMax.y};
     vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
+}
+
+// Mostly transparent icons cost their whole square in texture reads and blending; only the
+// runs of grid cells where something can show are drawn, each its own part of the quad with
+// its part of the texture, so the picture stays the same.
+void SpriteBatch::CoveredQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin,
+                              const Vector2& uvMax, const std::uint8_t rgba[4]) {
+    const GlTexture& t = *texture_;
+    const float cellU = static_cast<float>(GlTexture::kCoverCell) / static_cast<float>(t.width());
+    const float cellV = static_cast<float>(GlTexture::kCoverCell) / static_cast<float>(t.height());
+    const int x0 = std::clamp(static_cast<int>(std::floor(uvMin.x / cellU)), 0, t.coverColumns() - 1);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(uvMax.x / cellU)) - 1, x0, t.coverColumns() - 1);
+    const int y0 = std::clamp(static_cast<int>(std::floor(uvMin.y / cellV)), 0, t.coverRows() - 1);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(uvMax.y / cellV)) - 1, y0, t.coverRows() - 1);
+    // The point of the quad at texture coordinates (u, v).
+    const auto at = [&](float u, float v) {
+        const float s = (u - uvMin.x) / (uvMax.x - uvMin.x);
+        const float r = (v - uvMin.y) / (uvMax.y - uvMin.y);
+        return corners[0] * ((1 - s) * (1 - r)) + corners[1] * (s * (1 - r)) + corners[2] * (s * r) +
+               corners[3] * ((1 - s) * r);
+    };
+    for (int y = y0; y <= y1; ++y) {
+        const float v0 = y == y0 ? uvMin.y : static_cast<float>(y) * cellV;
+        const float v1 = y == y1 ? uvMax.y : static_cast<float>(y + 1) * cellV;
+        for (int x = x0; x <= x1;) {
+            if (!t.CellShows(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x <= x1 && t.CellShows(x, y)) ++x;
+            const float u0 = start == x0 ? uvMin.x : static_cast<float>(start) * cellU;
+            const float u1 = x > x1 ? uvMax.x : static_cast<float>(x) * cellU;
+            PushQuad({at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}, {u0, v0}, {u1, v1}, rgba);
+        }
+    }
 }
 
 void SpriteBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {

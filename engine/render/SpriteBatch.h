@@ -3,6 +3,7 @@
 // frame seen and are then reused, so steady frames allocate nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
     static void PackColor(const Color& c, std::uint8_t out[4]);
 
 private:
+    void PushQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin, const Vector2& uvMax,
+                  const std::uint8_t rgba[4]);
+    /// The quad without the parts of the texture's coverage grid where nothing shows.
+    void CoveredQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin,
+                     const Vector2& uvMax, const std::uint8_t rgba[4]);
+
     ShaderProgram program_;
     ShaderProgram flat_;
     int viewProjLoc_ = -1;

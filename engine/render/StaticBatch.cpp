@@ -98,7 +98,7 @@ StaticBatch::Cell& StaticBatch::CellFor(const MeshItem& item) {
     const int cx = CellIndex(p.x), cz = CellIndex(p.z);
     for (auto& cell : cells_) {
         if (cell->cellX == cx && cell->cellZ == cz && cell->layer == item.layer &&
-            cell->lit == item.lit) {
+            cell->lit == item.lit && cell->pattern == item.pattern) {
             return *cell;
         }
     }
@@ -107,6 +107,7 @@ StaticBatch::Cell& StaticBatch::CellFor(const MeshItem& item) {
     cell->cellZ = cz;
     cell->layer = item.layer;
     cell->lit = item.lit;
+    cell->pattern = item.pattern;
     cells_.push_back(std::move(cell));
     return *cells_.back();
 }
@@ -159,7 +160,6 @@ void StaticBatch::Rebuild(Cell& cell) {
                           columns[2] * v.normal.z)
                              .normalized();
             std::copy(rgba, rgba + 4, out.rgba);
-            out.pattern = static_cast<float>(item.pattern);
             cell.lo = Vector3::Min(cell.lo, out.position);
             cell.hi = Vector3::Max(cell.hi, out.position);
             vertices_.push_back(out);
@@ -184,9 +184,6 @@ void StaticBatch::Rebuild(Cell& cell) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, pattern)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.ibo);
     } else {
         glBindVertexArray(cell.vao);

@@ -1,5 +1,5 @@
 // Meshes that have stayed still, merged into world-space vertex buffers: one buffer per grid
-// cell, layer and lighting. The level's walls, floors and furniture then cost one draw per
+// cell, layer, lighting and pattern. The level's walls, floors and furniture then cost one draw per
 // cell in view, and nothing of them is sent to the GPU per frame. A mesh that moves, changes
 // its look, gets an outline or goes away leaves its cell, which is rebuilt without it; the
 // mesh is drawn instanced until it has been still for kStillFrames frames again.
@@ -26,10 +26,12 @@ public:
     /// Side of a grid cell in world units (x and z): the unit of culling and of rebuilds.
     static constexpr float kCellSize = 8.0f;
 
-    /// One drawable cell: a layer, a lighting mode and the merged triangles of its meshes.
+    /// One drawable cell: a layer, a lighting mode, a pattern and the merged triangles of its
+    /// meshes.
     struct Cell {
         int cellX = 0, cellZ = 0, layer = 0;
         bool lit = true;
+        std::uint8_t pattern = 0;
         std::vector<std::uint64_t> members;
         Vector3 lo, hi;
         unsigned vao = 0, vbo = 0, ibo = 0;
@@ -71,7 +73,6 @@ private:
         Vector3 position;
         Vector3 normal;
         std::uint8_t rgba[4];
-        float pattern;
     };
 
     static bool SameLook(const MeshItem& a, const MeshItem& b);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/content/Sprite.h"
 #include "engine/math/Color.h"
 #include "engine/objects/Component.h"
 #include "engine/math/Vector3.h"
@@ -39,6 +41,9 @@ public:
         float gravityModifier = 0.0f;
         int maxParticles = 200;
         ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+        /// The picture each particle shows, tinted by its colour; without one a particle is a
+        /// plain square.
+        std::shared_ptr<const Sprite> sprite;
     };
     struct Burst {
         float time = 0.0f;  // seconds into the cycle

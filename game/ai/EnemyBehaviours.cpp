@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ai/AwarenessIcon.h"
+#include "game/art/Icons.h"
 #include "game/ai/Enemy.h"
 #include "game/ai/EnemyCharacteristics.h"
 #include "game/ai/HealthBar.h"
@@ -89,6 +90,7 @@ Enemy* CreateScout(engine::GameObject& object) {
         engine::GameObject* smoke = engine::GameObject::Create("HitSmoke" + std::to_string(i), &body);
         smoke->transform().SetLocalPosition(Vector3(0.15f * static_cast<float>(i - 1), 1.7f, 0.0f));
         auto* effect = smoke->AddComponent<engine::ParticleSystem>();
+        effect->main.sprite = art::GetIcon(art::Icon::Disc);
         effect->main.loop = true;
         effect->main.startLifetime = 0.8f;
         effect->main.startSpeed = 0.6f;
@@ -112,6 +114,7 @@ Enemy* CreateSwarmer(engine::GameObject& object) {
     swarmer->itemPoint = &hold->transform();
     engine::GameObject* pop = engine::GameObject::Create("PopParticle", &body);
     auto* effect = pop->AddComponent<engine::ParticleSystem>();
+    effect->main.sprite = art::GetIcon(art::Icon::Disc);
     effect->main.playOnAwake = false;
     effect->main.duration = 0.3f;
     effect->main.startLifetime = 0.5f;

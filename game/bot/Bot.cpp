@@ -27,6 +27,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ai/AwarenessIcon.h"
+#include "game/ai/EnemyBehaviours.h"
+#include "game/bot/BotSight.h"
 #include "game/bot/BotTask.h"
 #include "game/core/IBagCapacity.h"
 #include "game/hud/HudBuilder.h"
@@ -38,6 +41,8 @@
 #include "game/levels/LevelManager.h"
 #include "game/player/PlayerRig.h"
 #include "game/player/health/PlayerHealth.h"
+#include "game/player/health/PlayerHealthSetup.h"
+#include "game/player/weapon/WeaponRig.h"
 #include "game/services/ads/AdvertPanel.h"
 #include "game/tutorial/TutorialSetup.h"
 
@@ -64,6 +69,25 @@ constexpr std::uint64_t kSearchAgainFrames = 15;
 const float kLookSensitivity = player::PlayerRigSettings{}.lookSensitivity;
 // Degrees: a little over what the event system's 10-pixel drag threshold turns.
 const float kAimTolerance = 11.0f * kLookSensitivity;
+// Metres within which the bot shoots at an enemy on the attack: past it a bullet seldom finds a
+// moving enemy, and a butler's aim is at its worst anyway.
+constexpr float kFireRange = 14.0f;
+// Frames between looks round the screen for an enemy on the attack.
+constexpr int kLookEveryFrames = 4;
+// Seconds after a shot before the bot looks for the next one (the gun needs cooling anyway).
+constexpr double kShotPause = 0.5;
+// Seconds a shot has to show on the enemy's health bar to count as a hit.
+constexpr double kShotFlight = 1.2;
+// An enemy counts as in view inside this share of the screen's edges.
+constexpr float kViewMargin = 0.05f;
+// Height above an enemy's feet where its chest is drawn.
+constexpr float kChestHeight = 1.1f;
+// The share of the health bar below which the bot leaves the butlers alone.
+constexpr float kLowHealth = 0.4f;
+// Metres from the line of fire within which another enemy would be in the way.
+constexpr float kInTheWay = 1.2f;
+// Metres the bot may stray from its path before it plans the path again.
+constexpr float kOffPath = 1.0f;
 
 float Wrap(float degrees) {
     while (degrees > 180.0f) degrees -= 360.0f;
@@ -168,10 +192,14 @@ int BagCapacity() {
     return 500;
 }
 
-bool DoorIsClosed(const std::string& id) {
-    GameObject* door = FindShown("Door_" + id);
-    if (!door) return false;
-    return std::abs(Wrap(door->transform().localEulerAngles().y)) < 10.0f;
+// Distance on the floor from `p` to the segment from `a` to `b`.
+float FlatToSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
+    const float dx = b.x - a.x;
+    const float dz = b.z - a.z;
+    const float len2 = dx * dx + dz * dz;
+    float t = len2 > 1e-6f ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / len2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return Flat(p, Vector3{a.x + dx * t, 0.0f, a.z + dz * t});
 }
 
 }  // namespace
@@ -194,10 +222,41 @@ struct Bot::Impl {
     // The level being played.
     std::shared_ptr<const levels::LevelFile> map;
     engine::Handle<GameObject> player;
+    // The map's doors and their panels on screen, found once a level.
+    struct DoorView {
+        const levels::LevelPlacement* placement = nullptr;
+        engine::Handle<GameObject> panel;
+        SightBlocker shut;
+    };
+    std::vector<DoorView> doors;
+    std::vector<SightBlocker> walls;
     std::set<std::string> lockedDoors;
     // Loot that could not be had; tried again after a deposit or when nothing else is left.
     std::vector<engine::Handle<PickAndDropItem>> refused;
     int depositedTotal = 0;
+
+    // The enemies, by the marks over their heads, and what the bot saw of the fight.
+    struct Foe {
+        engine::Handle<AwarenessIcon> mark;
+        engine::Handle<engine::Image> healthBar;
+        // Butlers shoot and swarmers steal: a shot makes a butler miss its turn and a swarmer
+        // flee. A scout that is hit only turns on the player, so it is left alone.
+        bool worthAShot = false;
+        // A butler that is hit answers with a perfectly aimed shot.
+        bool shootsBack = false;
+    };
+    std::vector<Foe> foes;
+    int shotsFired = 0;
+    int shotsLanded = 0;
+    int hitsTaken = 0;
+    float healthShown = -1.0f;
+    // The health bar of the enemy last shot at, its fill then, and until when the shot may land.
+    engine::Handle<engine::Image> shotBar;
+    float shotBarBefore = 0.0f;
+    double shotLandsBy = 0.0;
+    double nextShotAt = 0.0;
+    bool inLevel = false;
+
     // Whether the last wait found its control, or the last walk got there.
     bool lastOk = false;
     engine::NavMeshPath path;
@@ -323,10 +382,22 @@ struct Bot::Impl {
     }
 
     // A closed door of the map the path is about to go through, or nullptr.
+    static bool DoorIsClosed(const DoorView& view) {
+        const GameObject* panel = view.panel.Get();
+        return panel && panel->activeInHierarchy() &&
+               std::abs(Wrap(panel->transform().localEulerAngles().y)) < 10.0f;
+    }
+    bool DoorIsClosed(const std::string& id) const {
+        for (const DoorView& view : doors) {
+            if (view.placement->id == id) return DoorIsClosed(view);
+        }
+        return false;
+    }
+
     const levels::LevelPlacement* DoorAhead(const Vector3& at, const Vector3& next) const {
-        if (!map) return nullptr;
-        for (const levels::LevelPlacement& door : map->doors) {
-            if (lockedDoors.count(door.id) || Flat(at, door.position) > 1.9f) continue;
+        for (const DoorView& view : doors) {
+            const levels::LevelPlacement& door = *view.placement;
+            if (Flat(at, door.position) > 1.9f || lockedDoors.count(door.id)) continue;
             // On the way: the door is nearer the next corner than we are, and near the segment.
             const Vector3 seg = next - at;
             const float len2 = seg.x * seg.x + seg.z * seg.z;
@@ -338,7 +409,7 @@ struct Bot::Impl {
             t = std::min(t, 1.0f);
             const Vector3 closest{at.x + seg.x * t, 0.0f, at.z + seg.z * t};
             if (Flat(closest, door.position) > 0.9f) continue;
-            if (DoorIsClosed(door.id)) return &door;
+            if (DoorIsClosed(view)) return &door;
         }
         return nullptr;
     }
@@ -358,7 +429,162 @@ struct Bot::Impl {
         }
     }
 
-    // Walks along a navmesh path until within `reach` of `goal` (lastOk says whether it got there).
+    // --- enemies -------------------------------------------------------------------------------
+    // What a player sees of a fight: the marks over the enemies' heads, the enemies on screen and
+    // their health bars, the fire button's meter and the player's own health bar.
+
+    static Vector3 ChestOf(const AwarenessIcon& mark) {
+        const engine::Transform* enemy = mark.transform().parent();
+        const Vector3 feet = enemy ? enemy->position() : mark.transform().position();
+        return feet + Vector3{0.0f, kChestHeight, 0.0f};
+    }
+
+    void FindFoes() {
+        foes.clear();
+        std::vector<AwarenessIcon*> marks;
+        engine::SceneManager::FindObjectsOfType(marks, true);
+        for (AwarenessIcon* mark : marks) {
+            Foe foe;
+            foe.mark = engine::Handle<AwarenessIcon>(mark);
+            const engine::Transform* enemy = mark->transform().parent();
+            const engine::Transform* bar = enemy ? enemy->Find(ai::kHealthBarName) : nullptr;
+            if (bar) foe.healthBar = bar->gameObject().GetComponent<engine::Image>();
+            // Told apart by their look, which the level's builder names them after.
+            const std::string_view kind = enemy ? std::string_view(enemy->gameObject().name) : "";
+            foe.shootsBack = kind.find("Butler") != std::string_view::npos;
+            foe.worthAShot = foe.shootsBack || kind.find("Swarmer") != std::string_view::npos;
+            foes.push_back(foe);
+        }
+    }
+
+    bool Hidden(const Vector3& eye, const Vector3& target) const {
+        if (SightBlocked(walls, eye, target)) return true;
+        return std::any_of(doors.begin(), doors.end(), [&](const DoorView& view) {
+            return DoorIsClosed(view) && SightBlocked(view.shut, eye, target);
+        });
+    }
+
+    // Another enemy near the line of fire would take the bullet (and a scout turns on the
+    // player when it is hit).
+    bool AnotherInTheWay(const Foe& target, const Vector3& eye, const Vector3& chest) const {
+        for (const Foe& other : foes) {
+            const AwarenessIcon* mark = other.mark.Get();
+            if (&other == &target || !mark || !mark->gameObject().activeInHierarchy()) continue;
+            const Vector3 at = ChestOf(*mark);
+            if (Flat(eye, at) < Flat(eye, chest) + kInTheWay &&
+                FlatToSegment(at, eye, chest) < kInTheWay) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The nearest enemy on the attack ("!" over its head) that is on screen, within range and
+    // not behind a wall or a shut door; nullptr when there is none.
+    const Foe* FoeInSight() const {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return nullptr;
+        const Vector3 eye = camera->transform().position();
+        const Foe* nearest = nullptr;
+        float nearestDistance = kFireRange;
+        for (const Foe& foe : foes) {
+            const AwarenessIcon* mark = foe.mark.Get();
+            if (!foe.worthAShot || !mark || mark->shown() != AwarenessIcon::Mark::Exclamation ||
+                !mark->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            // Low on health, the bot does not draw a butler's answer.
+            if (foe.shootsBack && healthShown >= 0.0f && healthShown < kLowHealth) continue;
+            const Vector3 chest = ChestOf(*mark);
+            const float distance = (chest - eye).magnitude();
+            if (distance >= nearestDistance) continue;
+            const Vector3 view = camera->WorldToViewportPoint(chest);
+            if (view.z <= 0.0f || view.x < kViewMargin || view.x > 1.0f - kViewMargin ||
+                view.y < kViewMargin || view.y > 1.0f - kViewMargin) {
+                continue;
+            }
+            if (Hidden(eye, chest) || AnotherInTheWay(foe, eye, chest)) continue;
+            nearest = &foe;
+            nearestDistance = distance;
+        }
+        return nearest;
+    }
+
+    // The fire button is on screen with its meter full.
+    static bool FireReady() {
+        if (!Shown(hud::kFireButtonName)) return false;
+        const GameObject* meter = FindShown(player::kShootFillName);
+        const auto* image = meter ? meter->GetComponent<engine::Image>() : nullptr;
+        return image && image->fillAmount() >= 0.999f;
+    }
+
+    // Turns to the enemy and presses the fire button.
+    BotTask Shoot(const Foe& target) {
+        const Foe foe = target;
+        ReleaseStick();
+        for (int pass = 0; pass < 2; ++pass) {
+            const AwarenessIcon* mark = foe.mark.Get();
+            if (!mark) co_return;
+            co_await AimAt(ChestOf(*mark));
+        }
+        nextShotAt = Now() + kShotPause;
+        if (!FireReady() || !InPlay()) co_return;
+        if (const engine::Image* bar = foe.healthBar.Get()) {
+            shotBar = foe.healthBar;
+            shotBarBefore = bar->fillAmount();
+            shotLandsBy = Now() + kShotFlight;
+        }
+        if (const AwarenessIcon* mark = foe.mark.Get()) {
+            const engine::Transform* enemy = mark->transform().parent();
+            engine::Log::Info("bot: fires at the {}", enemy ? enemy->gameObject().name : "enemy");
+        }
+        ++shotsFired;
+        co_await Tap(hud::kFireButtonName);
+    }
+
+    // True when an enemy on the attack is in sight and the gun is ready (checked every few frames).
+    const Foe* TimeToShoot(int frame) const {
+        if (frame % kLookEveryFrames != 0 || Now() < nextShotAt || !FireReady()) return nullptr;
+        return FoeInSight();
+    }
+
+    // Every frame of a level: the hits the player's health bar shows, and whether the last shot
+    // showed on the enemy's bar.
+    void WatchTheFight() {
+        if (!inLevel) return;
+        if (const GameObject* fill = FindShown(player::kHealthFillName)) {
+            if (const auto* image = fill->GetComponent<engine::Image>()) {
+                const float now = image->fillAmount();
+                if (healthShown >= 0.0f && now < healthShown - 1e-4f) {
+                    ++hitsTaken;
+                    engine::Log::Info("bot: is hit at {:.1f},{:.1f}, {:.0f}% of its health left",
+                                      Pose().x, Pose().z, now * 100.0f);
+                }
+                healthShown = now;
+            }
+        }
+        if (const engine::Image* bar = shotBar.Get()) {
+            if (bar->fillAmount() < shotBarBefore - 1e-4f) {
+                ++shotsLanded;
+                shotBar = {};
+            } else if (Now() > shotLandsBy) {
+                shotBar = {};
+            }
+        }
+    }
+
+    // The corner the walk heads for: the first one of the path not yet reached.
+    std::size_t pathNext = 1;
+
+    bool PlanPath(const Vector3& at, const Vector3& goal) {
+        pathNext = 1;
+        if (engine::NavMesh::CalculatePath(at, goal, path) && path.corners.size() >= 2) return true;
+        path.corners = {at, goal};
+        return false;
+    }
+
+    // Walks along a navmesh path until within `reach` of `goal` (lastOk says whether it got
+    // there). The path is planned once and again only when the walk leaves it or is held up.
     BotTask WalkTo(Vector3 goal, float reach, double timeout) {
         lastOk = false;
         const double until = Now() + timeout;
@@ -366,26 +592,30 @@ struct Bot::Impl {
         Vector3 lastCheck = Pose();
         int unstick = 0;
         std::size_t stuck = 0;
+        path.corners.clear();
         while (Now() < until && InPlay()) {
             const Vector3 at = Pose();
             if (Flat(at, goal) < reach) {
                 lastOk = true;
                 break;
             }
-            if (frame % 15 == 0 || path.corners.empty()) {
-                if (!engine::NavMesh::CalculatePath(at, goal, path)) path.corners = {at, goal};
+            if (path.corners.empty()) PlanPath(at, goal);
+            while (pathNext + 1 < path.corners.size() && Flat(at, path.corners[pathNext]) < 0.3f) {
+                ++pathNext;
             }
-            Vector3 next = goal;
-            for (std::size_t i = 1; i < path.corners.size(); ++i) {
-                if (Flat(at, path.corners[i]) > 0.3f) {
-                    next = path.corners[i];
-                    break;
-                }
+            if (FlatToSegment(at, path.corners[pathNext - 1], path.corners[pathNext]) > kOffPath) {
+                PlanPath(at, goal);
             }
-            // In an enemy's sight the bot runs: a moving target is hard to hit and soon gone.
+            const Vector3 next = pathNext + 1 < path.corners.size() ? path.corners[pathNext] : goal;
             if (const levels::LevelPlacement* door = DoorAhead(at, next)) {
                 co_await OpenDoor(door);
                 path.corners.clear();
+                continue;
+            }
+            if (const Foe* foe = TimeToShoot(frame)) {
+                co_await Shoot(*foe);
+                path.corners.clear();
+                lastCheck = Pose();
                 continue;
             }
             engine::Transform* eye = Eye();
@@ -395,8 +625,9 @@ struct Bot::Impl {
             const float yawError = Wrap(YawTowards(at, next) - eye->eulerAngles().y);
             Vector2 axes;
             if (unstick > 0) {
-                // Stuck: away from the way for a moment, a different way each time.
-                --unstick;
+                // Stuck: away from the way for a moment, a different way each time, then a new
+                // path from wherever that led.
+                if (--unstick == 0) path.corners.clear();
                 const float r = (yawError + kEscapeTurns[stuck % std::size(kEscapeTurns)]) *
                                 engine::Mathf::Deg2Rad;
                 axes = Vector2{std::sin(r), std::cos(r)};
@@ -512,33 +743,51 @@ struct Bot::Impl {
         int cash = 0;
         int target = 0;
         ReadCounter(cash, target);
+        engine::Log::Info("bot: deposits {} of {}", cash, target);
         co_await Tap(hud::kDepositButtonName);
-        // The machine takes the cash: the counter drops to nothing (or the level is won).
+        pendingDeposit = cash;
+        // The machine takes the cash: the counter drops to nothing (or the level is won). A long
+        // row of items may take longer; the bot counts the deposit when it shows.
         const double until = Now() + 8.0;
-        while (Now() < until && !Shown(hud::kLevelCompleteCanvasName)) {
-            int nowCash = 0;
-            int nowTarget = 0;
-            if (ReadCounter(nowCash, nowTarget) && nowCash == 0) break;
-            co_await Frame();
-        }
-        int nowCash = 0;
-        int nowTarget = 0;
-        if (Shown(hud::kLevelCompleteCanvasName) ||
-            (ReadCounter(nowCash, nowTarget) && nowCash == 0)) {
-            depositedTotal += cash;
+        while (Now() < until && pendingDeposit > 0) {
+            SettleDeposit();
+            if (pendingDeposit > 0) co_await Frame();
         }
         refused.clear();
     }
 
+    // The cash of the last deposit, until the counter or the win screen shows it was taken.
+    int pendingDeposit = 0;
+    void SettleDeposit() {
+        if (pendingDeposit == 0) return;
+        int cash = 0;
+        int target = 0;
+        if (Shown(hud::kLevelCompleteCanvasName) || (ReadCounter(cash, target) && cash == 0)) {
+            depositedTotal += pendingDeposit;
+            pendingDeposit = 0;
+        }
+    }
+
+    // The level's loot, found once: items are taken, dropped and stolen, never made anew.
+    std::vector<engine::Handle<PickAndDropItem>> loot;
+    void FindLoot() {
+        loot.clear();
+        std::vector<PickAndDropItem*> items;
+        engine::SceneManager::FindObjectsOfType(items, true);
+        for (PickAndDropItem* item : items) loot.emplace_back(item);
+    }
+
     // The loot to go for: reachable, fitting in the bag, nearest by path.
     PickAndDropItem* ChooseLoot(int room) {
-        std::vector<PickAndDropItem*> items;
-        engine::SceneManager::FindObjectsOfType(items);
         PickAndDropItem* best = nullptr;
         float bestLength = 1e9f;
         const Vector3 at = Pose();
-        for (PickAndDropItem* item : items) {
-            if (item->IsCollected() || Refused(item)) continue;
+        for (const engine::Handle<PickAndDropItem>& handle : loot) {
+            PickAndDropItem* item = handle.Get();
+            if (!item || !item->gameObject().activeInHierarchy() || item->IsCollected() ||
+                Refused(item)) {
+                continue;
+            }
             const int price = ItemPrice(*item);
             if (price <= 0 || price > room) continue;
             const Vector3 spot = item->transform().position();
@@ -587,12 +836,29 @@ struct Bot::Impl {
         lockedDoors.clear();
         refused.clear();
         depositedTotal = 0;
+        pendingDeposit = 0;
+        doors.clear();
+        walls.clear();
+        if (map) {
+            walls = WallsOf(*map);
+            for (const levels::LevelPlacement& door : map->doors) {
+                doors.push_back({&door, engine::Handle<GameObject>(FindShown("Door_" + door.id)),
+                                 ClosedDoor(door)});
+            }
+        }
+        FindFoes();
+        FindLoot();
+        shotsFired = shotsLanded = hitsTaken = 0;
+        healthShown = -1.0f;
+        shotBar = {};
+        nextShotAt = 0.0;
         const double start = Now();
         if (settings.levelStarted) settings.levelStarted(level);
         if (!map || !player.Get()) {
             engine::Log::Error("bot: level {} has no map or no player", level);
             co_return;
         }
+        inLevel = true;
         // The tutorial runs on the first level until it is complete; its canvas stays on later.
         if (level == 0 && InTutorial()) {
             tutorialCash = 0;
@@ -600,6 +866,7 @@ struct Bot::Impl {
             if (Shown(hud::kLevelCompleteCanvasName)) depositedTotal += tutorialCash;
         }
         while (Now() - start < settings.levelTimeLimit) {
+            SettleDeposit();
             if (Shown(hud::kLevelCompleteCanvasName)) {
                 levelWon = true;
                 break;
@@ -636,6 +903,7 @@ struct Bot::Impl {
             co_await Wait(1.0);
         }
         ReleaseStick();
+        inLevel = false;
         const double took = Now() - start;
         float health = 0.0f;
         GameObject* body = player.Get();
@@ -643,9 +911,10 @@ struct Bot::Impl {
         if (settings.levelEnded) settings.levelEnded(level, took);
         if (settings.report) {
             settings.report(fmt::format(
-                "level={} result={} time={:.1f} deposited={} health={:.0f}", level,
-                levelWon ? "won" : (Shown(hud::kLevelFailCanvasName) ? "lost" : "timeout"), took,
-                depositedTotal, health));
+                "level={} result={} time={:.1f} deposited={} health={:.0f} shots={} landed={} "
+                "hits-taken={}",
+                level, levelWon ? "won" : (Shown(hud::kLevelFailCanvasName) ? "lost" : "timeout"),
+                took, depositedTotal, health, shotsFired, shotsLanded, hitsTaken));
         }
     }
 
@@ -876,6 +1145,7 @@ void Bot::Think() {
     Impl& s = *impl_;
     if (s.done) return;
     s.CloseAdverts();
+    s.WatchTheFight();
     if (!s.started) {
         s.started = true;
         s.main = s.Main();

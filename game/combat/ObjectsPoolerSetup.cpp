@@ -7,6 +7,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render_model/MeshRenderer.h"
 #include "engine/render_model/ParticleSystem.h"
+#include "game/art/Icons.h"
 #include "game/combat/EnemyBullet.h"
 #include "game/combat/ObjectsPooler.h"
 #include "game/combat/Bullet.h"
@@ -46,6 +47,7 @@ engine::ParticleSystem* Effect(const char* name, engine::Transform& parent, cons
     GameObject* go = GameObject::Create(name, &parent);
     auto* effect = go->AddComponent<engine::ParticleSystem>();
     effect->main.playOnAwake = loop;
+    effect->main.sprite = art::GetIcon(art::Icon::Disc);
     effect->main.loop = loop;
     effect->main.duration = 0.3f;
     effect->main.startLifetime = loop ? 0.15f : 0.3f;

@@ -15,6 +15,7 @@
 #include "engine/render_model/ModelBuilder.h"
 #include "engine/render_model/ModelLibrary.h"
 #include "engine/render_model/ParticleSystem.h"
+#include "game/art/Icons.h"
 #include "game/hand/HandCollisionHandler.h"
 #include "game/hand/StretchHandUI.h"
 #include "game/persistence/variables/Bool.h"
@@ -91,8 +92,18 @@ StretchHandParts AttachStretchHand(GameObject& player, engine::Transform& camera
     hand->SetActive(true);
 
     GameObject* spark = GameObject::Create("HandSpark", &origin->transform());
+    // A few quick sparks where the hand lands back, beside the view: not a cloud over it.
     auto* particles = spark->AddComponent<engine::ParticleSystem>();
     particles->main.playOnAwake = false;
+    particles->main.sprite = art::GetIcon(art::Icon::Disc);
+    particles->main.duration = 0.2f;
+    particles->main.startLifetime = 0.25f;
+    particles->main.startSpeed = 1.2f;
+    particles->main.startSize = 0.02f;
+    particles->main.startColor = engine::Color(0.75f, 0.95f, 1.0f);
+    particles->emission.rateOverTime = 0.0f;
+    particles->emission.bursts.push_back({0.0f, 8});
+    particles->shape.kind = engine::ParticleSystem::ShapeModule::Kind::Sphere;
 
     GameObject* launcherObject = GameObject::Create(kLauncherName, &camera);
     launcherObject->SetActive(false);

@@ -51,6 +51,9 @@ struct LevelPlacement {
     engine::Vector3 size{1.0f, 1.0f, 1.0f};
     engine::Color color{0.8f, 0.8f, 0.8f, 1.0f};
     bool hasColor = false;
+    /// Floors, walls and ceilings: a shared material (content/models/materials.json) in place of
+    /// the kind's own colour and pattern; `color`, when given, replaces the material's colour.
+    std::string material;
     /// Loot: catalogue item id.
     std::string item;
     /// Cabinets: the side the door swings to.

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/content/Resources.h"
+#include "engine/render_model/ModelLibrary.h"
 #include "game/levels/PrefabRegistry.h"
 
 namespace game::levels {
@@ -41,7 +42,10 @@ const char* CategoryList(PrefabCategory category) {
 
 constexpr std::string_view kPlacementFields[] = {
     "kind", "id",       "position",     "rotation", "size", "color", "item",
-    "side", "contains", "tutorialItem", "patrol",   "mesh", "note"};
+    "side", "contains", "tutorialItem", "patrol",   "mesh", "note", "material"};
+
+// The kinds drawn as one plain box, which a shared material can dress.
+constexpr std::string_view kMaterialKinds[] = {"floor", "wall", "ceiling"};
 
 bool Finite(const engine::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -140,6 +144,20 @@ bool ReadPlacement(const Json& j, LevelPlacement& p, PrefabCategory category,
     ok = engine::ReadOptionalField(j, "patrol", p.patrol, errors, where) && ok;
     std::string note;
     ok = engine::ReadOptionalField(j, "note", note, errors, where) && ok;
+    if (engine::FindField(j, "material") != nullptr) {
+        ok = engine::ReadField(j, "material", p.material, errors, where) && ok;
+        if (std::find(std::begin(kMaterialKinds), std::end(kMaterialKinds), p.kind) ==
+            std::end(kMaterialKinds)) {
+            errors.Add(where / "material", "only floors, walls and ceilings take a material");
+            ok = false;
+        } else if (engine::ModelLibrary::FindMaterial(p.material) == nullptr) {
+            errors.Add(where / "material",
+                       fmt::format("unknown material \"{}\"; the shared ones are in {}/{}",
+                                   p.material, engine::ModelLibrary::kFolder,
+                                   engine::ModelLibrary::kMaterialsFile));
+            ok = false;
+        }
+    }
     if (category == PrefabCategory::Loot) {
         ok = engine::ReadField(j, "item", p.item, errors, where) && ok;
     } else if (engine::FindField(j, "item") != nullptr) {

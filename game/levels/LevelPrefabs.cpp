@@ -51,6 +51,13 @@ GameObject* StaticBox(const LevelPlacement& p, Transform& parent, const char* na
     auto* box = go->AddComponent<engine::BoxCollider>(Vector3::zero, p.size);
     box->carve = carve;
     LevelPrefabs::AddBoxModel(*go, Vector3::zero, p.size, ColorOr(p, fallback), pattern);
+    if (const engine::Material* dressed = engine::ModelLibrary::FindMaterial(p.material);
+        dressed != nullptr && !p.material.empty()) {
+        auto* renderer = go->transform().GetChild(go->transform().childCount() - 1)
+                             ->gameObject().GetComponent<engine::MeshRenderer>();
+        renderer->material = *dressed;
+        if (p.hasColor) renderer->material.color = p.color;
+    }
     return go;
 }
 
@@ -167,8 +174,17 @@ GameObject* BuildCabinet(const LevelPlacement& p, Transform& parent) {
     const Vector3 panelCenter((left ? -0.5f : 0.5f) * s.x, s.y * 0.5f, t * 0.5f);
     auto* panel = door->AddComponent<engine::BoxCollider>(panelCenter, Vector3(s.x, s.y, t));
     panel->carve = false;
-    LevelPrefabs::AddModel(*door, "cabinetDoor", Vector3(panelCenter.x, 0, panelCenter.z),
-                           Vector3(s.x, s.y, t), body * 0.8f);
+    GameObject* panelModel =
+        LevelPrefabs::AddModel(*door, "cabinetDoor", Vector3(panelCenter.x, 0, panelCenter.z),
+                               Vector3(s.x, s.y, t), body * 0.8f);
+    // The model's knob sits at its +X edge, the free edge of a Right door; a Left door hangs on
+    // that edge, so its knob moves across. Mirroring the whole model instead would turn its
+    // faces inside out.
+    if (Transform* knob = panelModel->transform().Find(LevelPrefabs::CabinetKnobPart); knob != nullptr && left) {
+        Vector3 at = knob->localPosition();
+        at.x = -at.x;
+        knob->SetLocalPosition(at);
+    }
     LevelPrefabs::AddModel(*go, "cabinet", Vector3::zero, s, body);
     AddContents(p, *go, Vector3(0, t, 0));
     return go;

@@ -26,6 +26,8 @@ public:
     /// The noise a touched item makes comes from the hand's noise volume.
     static constexpr const char* LootTag = "Untagged";
     static constexpr const char* PlayerTag = "Player";
+    /// The part of the `cabinetDoor` model moved to the door's free edge.
+    static constexpr const char* CabinetKnobPart = "Knob";
 
     /// Registers every built-in kind; the registry calls it once, on first use.
     static void RegisterAll();

@@ -57,6 +57,35 @@ INSTANTIATE_TEST_SUITE_P(Autoplay, BotWinsLevel,
                                          LevelRun{3, 3}, LevelRun{4, 2}, LevelRun{5, 1}),
                          LevelName);
 
+// The bot shoots a butler that is on the attack in front of it through the fire button, and
+// still wins; a run with the fight in it replays to the same state hashes. Runs are a function
+// of the seed, so the first of a few seeds whose run has the fight is taken.
+TEST(Autoplay, FiresAtAButlerOnTheAttackWinsAndTheFightReplays) {
+    TempDir files;
+    std::string fight;
+    std::filesystem::path record;
+    for (int seed = 4; seed < 12 && fight.empty(); ++seed) {
+        TempDir data;
+        const auto file = files.path() / ("seed" + std::to_string(seed) + ".magpie-replay");
+        const RunResult r = Autoplay(data, 1, seed, {"--record", file.string()});
+        ASSERT_EQ(r.exitCode, 0) << "seed " << seed << ": " << r.out;
+        ASSERT_NE(r.out.find("level=1 result=won"), std::string::npos) << r.out;
+        if (r.err.find("bot: fires at the Butler") == std::string::npos) continue;
+        fight = r.out;
+        record = file;
+    }
+    ASSERT_FALSE(fight.empty()) << "no seed gave a fight with the butler";
+    const auto shots = fight.find(" shots=");
+    ASSERT_NE(shots, std::string::npos) << fight;
+    EXPECT_GE(std::stoi(fight.substr(shots + 7)), 1) << fight;
+    EXPECT_NE(fight.find(" landed="), std::string::npos) << fight;
+    EXPECT_NE(fight.find(" hits-taken="), std::string::npos) << fight;
+
+    const RunResult replayed = RunMagpie({"--headless", "--replay", record.string()});
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
+    EXPECT_NE(replayed.out.find("state hashes match"), std::string::npos) << replayed.out;
+}
+
 // Without --headless the same bot plays in the window: here drawn offscreen into a screenshot,
 // which is taken after the level was won.
 TEST(Autoplay, PlaysInTheWindowToTheWinScreen) {

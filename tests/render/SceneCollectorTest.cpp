@@ -199,13 +199,18 @@ TEST_F(SceneCollectorTest, SpritesParticlesAndLabelsBecomeWorldItems) {
     sparks->main.startSpeed = 0.0f;
     sparks->shape.radius = 0.0f;
     sparks->Emit(3);
+    GameObject* dotted = world.Create("Dots");
+    auto* dots = dotted->AddComponent<ParticleSystem>();
+    dots->main.playOnAwake = false;
+    dots->main.sprite = sprite;
+    dots->Emit(1);
 
     GameObject* tag = world.Create("PriceTag");
     auto* label = tag->AddComponent<TextMesh>();
     label->SetText("<color=#FF0000>$</color>120 <b>off</b> <3");
 
     collector.Collect(list);
-    ASSERT_EQ(list.billboards.size(), 5u);
+    ASSERT_EQ(list.billboards.size(), 6u);
     // Sprites in sorting order (lower first), then particles.
     const BillboardItem& first = list.billboards[0];
     EXPECT_EQ(first.layer, Layers::Item);
@@ -220,10 +225,14 @@ TEST_F(SceneCollectorTest, SpritesParticlesAndLabelsBecomeWorldItems) {
         EXPECT_NEAR(list.billboards[i].position.y, 5.0f, 1e-4f);
         EXPECT_EQ(list.billboards[i].sprite, nullptr);
     }
+    // A system's sprite goes with each of its particles.
+    EXPECT_EQ(list.billboards[5].sprite, sprite.get());
+    EXPECT_EQ(list.billboards[5].spriteOwner, &dots->main.sprite);
     ASSERT_EQ(list.texts.size(), 1u);
     EXPECT_EQ(*list.texts[0].text, "$120 off <3");
 
     sparks->Clear();
+    dots->Clear();
     label->richText = false;
     collector.Collect(list);
     EXPECT_EQ(list.billboards.size(), 2u);

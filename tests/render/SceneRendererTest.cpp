@@ -2,10 +2,14 @@
 // faces are lit from the side they face.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render/SceneCollector.h"
+#include "engine/render_model/Material.h"
 #include "tests/render/RenderFixture.h"
 
 namespace engine::test {
@@ -24,7 +28,7 @@ protected:
     }
     void TearDown() override { Screen::ResetSize(); }
 
-    void AddBox(const Vector3& position, const Color& color, bool lit = false, int layer = 0) {
+    MeshItem& AddBox(const Vector3& position, const Color& color, bool lit = false, int layer = 0) {
         MeshItem item;
         item.mesh = PrimitiveMesh::Cube;
         item.model = Matrix4x4::TRS(position, Quaternion::identity, Vector3::one);
@@ -32,6 +36,7 @@ protected:
         item.lit = lit;
         item.layer = layer;
         list.meshes.push_back(item);
+        return list.meshes.back();
     }
 
     CapturedImage DrawWith(const CameraView& view) {
@@ -107,6 +112,59 @@ TEST_F(SceneRendererTest, SecondCameraDrawsOnlyInsideItsViewportRect) {
     EXPECT_TRUE(NearColor(image.At(mx, my), {255, 0, 0, 255}));
     // Outside both the box and the mini-map, the first camera's background.
     EXPECT_TRUE(NearColor(image.At(2, kRenderHeight - 2), {0, 0, 0, 255}));
+}
+
+// The colours of the image's middle fifth of columns, row by row.
+std::vector<std::uint8_t> MiddleColumns(const CapturedImage& image) {
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = image.width * 2 / 5; x < image.width * 3 / 5; ++x) {
+            const Color32 c = image.At(x, y);
+            out.insert(out.end(), {c.r, c.g, c.b});
+        }
+    }
+    return out;
+}
+
+TEST_F(SceneRendererTest, EachPatternKindDrawsItsOwnSurfaceAndKeepsItAmongTheOthers) {
+    // Three walls side by side, facing the camera; each pattern alone, then all in one frame,
+    // where they share a mesh and must still each be drawn with their own pattern.
+    const SurfacePattern kinds[] = {SurfacePattern::Wood, SurfacePattern::Tiles,
+                                    SurfacePattern::Wallpaper, SurfacePattern::Carpet,
+                                    SurfacePattern::Metal};
+    // The middle wall stands a little behind the others, so it is not the nearest of its run.
+    const auto wall = [&](int slot, SurfacePattern pattern) {
+        const Vector3 at{-1.6f + 1.6f * slot, 0, slot == 1 ? 3.5f : 3.0f};
+        MeshItem& item = AddBox(at, Color(0.7f, 0.6f, 0.5f, 1), true);
+        item.model = Matrix4x4::TRS(at, Quaternion::identity, {1.6f, 3, 0.1f});
+        item.pattern = static_cast<std::uint8_t>(pattern);
+    };
+    const auto draw = [&] {
+        CameraView view = SceneCollector::ViewOf(*camera);
+        view.background = Color::black;
+        return DrawWith(view);
+    };
+    list.groundHeight = -100.0f;
+    std::vector<std::vector<std::uint8_t>> alone;
+    for (SurfacePattern kind : kinds) {
+        list.meshes.clear();
+        wall(1, kind);
+        alone.push_back(MiddleColumns(draw()));
+    }
+    list.meshes.clear();
+    wall(1, SurfacePattern::None);
+    const std::vector<std::uint8_t> plain = MiddleColumns(draw());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_TRUE(alone[i] != plain) << "pattern " << i + 1 << " drew a plain wall";
+        for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(alone[i] != alone[j]) << i + 1 << " vs " << j + 1;
+    }
+    for (std::size_t middle = 0; middle < alone.size(); ++middle) {
+        list.meshes.clear();
+        wall(0, kinds[(middle + 1) % alone.size()]);
+        wall(1, kinds[middle]);
+        wall(2, kinds[(middle + 2) % alone.size()]);
+        EXPECT_TRUE(MiddleColumns(draw()) == alone[middle]) << "pattern " << middle + 1;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // cells) never drops something the camera sees.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/StaticBatch.h"
+#include "engine/render_model/Material.h"
 #include "tests/render/RenderFixture.h"
 
 namespace engine::test {
@@ -73,10 +75,13 @@ protected:
             {0.3f, 0.4f, 0.9f, 1});
         Add(PrimitiveMesh::Capsule, {-0.2f, -0.9f, 3.5f}, {0, 0, 90}, {0.3f, 0.4f, 0.3f},
             {0.9f, 0.8f, 0.2f, 1}, /*lit=*/false);
+        // A patterned floor and wall: patterned meshes merge into cells of their own pattern.
         Add(PrimitiveMesh::Cube, {0, -1.3f, 6}, {0, 10, 0}, {9.0f, 0.2f, 6.0f},
-            {0.5f, 0.5f, 0.55f, 1});
+            {0.5f, 0.5f, 0.55f, 1})
+            .pattern = static_cast<std::uint8_t>(SurfacePattern::Wood);
         Add(PrimitiveMesh::Cube, {0, 1, 9}, {0, 0, 0}, {9.0f, 5.0f, 0.2f},
-            {0.6f, 0.55f, 0.5f, 1});
+            {0.6f, 0.55f, 0.5f, 1})
+            .pattern = static_cast<std::uint8_t>(SurfacePattern::Wallpaper);
     }
 
     Camera* camera = nullptr;

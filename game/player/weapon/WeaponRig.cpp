@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/OnScreenButton.h"
+#include "game/art/Icons.h"
 #include "game/persistence/variables/Bool.h"
 #include "game/player/weapon/ShootUiHandler.h"
 #include "game/player/weapon/Weapon.h"
@@ -27,6 +28,7 @@ engine::ParticleSystem* MuzzleFlash(engine::Transform& muzzle) {
     GameObject* go = GameObject::Create("MuzzleFlash", &muzzle);
     auto* flash = go->AddComponent<engine::ParticleSystem>();
     flash->main.playOnAwake = false;
+    flash->main.sprite = art::GetIcon(art::Icon::Disc);
     flash->main.duration = 0.1f;
     flash->main.startLifetime = 0.08f;
     flash->main.startSpeed = 3.0f;
@@ -67,8 +69,11 @@ ShootUiHandler* AttachFireButton(engine::OnScreenButton& button) {
     rect->SetAnchors(Vector2::zero, Vector2::one);
     rect->SetSizeDelta(Vector2(16.0f, 16.0f));
     rect->SetAnchoredPosition(Vector2::zero);
+    // A ring round the button's disc, like the hand's energy meter: a filled image with no
+    // sprite would cover the button with a solid square.
     auto* meter = fill->AddComponent<engine::Image>();
-    meter->color = Color(1.0f, 0.55f, 0.2f, 0.55f);
+    meter->sprite = art::GetIcon(art::Icon::Ring);
+    meter->color = Color(1.0f, 0.6f, 0.25f, 0.95f);
     meter->type = engine::Image::Type::Filled;
     meter->fillMethod = engine::Image::FillMethod::Radial360;
     meter->fillOrigin = engine::Image::Radial360Top;

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/OnScreenButton.h"
+#include "game/art/Icons.h"
 #include "game/core/GameEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/hand/StretchHandUI.h"
@@ -26,6 +27,7 @@
 #include "game/persistence/variables/Bool.h"
 #include "game/persistence/variables/Int.h"
 #include "game/player/PlayerRig.h"
+#include "game/player/weapon/WeaponRig.h"
 #include "tests/game/scenarios/GameplayScenario.h"
 
 namespace game::test {
@@ -136,6 +138,33 @@ TEST_F(HudSceneTest, EveryControlIsOnScreenWithAnIconAndAPressLook) {
     }
     auto* map = GameObject::Find(hud::kMinimapName)->GetComponent<MiniMapView>();
     EXPECT_TRUE(map->isBuilt());
+}
+
+// A meter is a filled ring round its control: a filled image without a sprite draws a solid
+// square over the button.
+TEST_F(HudSceneTest, TheFireButtonsMeterIsARingThatEmptiesOnAShotAndRefillsOverItsCooldown) {
+    StartLevel(1);
+    std::vector<engine::Image*> images;
+    GameObject::Find(hud::kActionButtonsName)->GetComponentsInChildren<engine::Image>(images);
+    int meters = 0;
+    for (const engine::Image* image : images) {
+        if (image->type != engine::Image::Type::Filled) continue;
+        ++meters;
+        EXPECT_EQ(image->sprite, art::GetIcon(art::Icon::Ring)) << image->gameObject().name;
+    }
+    EXPECT_EQ(meters, 2) << "the hand's energy meter and the fire button's cooldown";
+
+    auto* meter = GameObject::Find(player::kShootFillName)->GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(meter->fillAmount(), 1.0f);
+    Tap(hud::kFireButtonName);
+    world.Advance(0.3);
+    EXPECT_LT(meter->fillAmount(), 0.2f);
+    world.Advance(1.0);
+    const float halfway = meter->fillAmount();
+    EXPECT_GT(halfway, 0.2f);
+    EXPECT_LT(halfway, 0.95f);
+    world.Advance(1.5);
+    EXPECT_FLOAT_EQ(meter->fillAmount(), 1.0f);
 }
 
 TEST_F(HudSceneTest, TheHandButtonLaunchesOnReleaseAndLocksUntilItsMeterRefills) {

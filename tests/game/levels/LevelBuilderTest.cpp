@@ -3,16 +3,20 @@
 
 #include "engine/objects/LayerMask.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/content/Resources.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render_model/MeshRenderer.h"
+#include "engine/render_model/ModelLibrary.h"
 #include "game/GameplayScene.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelFileReader.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/LevelPrefabs.h"
 #include "game/levels/PrefabRegistry.h"
 #include "game/levels/StartEndPoint.h"
 #include "tests/game/core/GameTestFixture.h"
@@ -77,6 +81,57 @@ TEST_F(LevelBuilderTest, TutorialHouseHoldsTheWalksObjects) {
     auto* start = data->startPoints[0]->GetComponent<StartEndPoint>();
     EXPECT_EQ(start->door.Get(), &root.Find("Content/Doors/DoorFrame_entrance0/Door_entrance0")->gameObject());
     EXPECT_FALSE(start->cross->activeSelf());  // enabled, so the way in shows no cross
+}
+
+// A floor, wall or ceiling dressed in a shared material takes its pattern, and its colour unless
+// the placement gives one.
+TEST_F(LevelBuilderTest, AMaterialDressesAFloorWithItsPatternAndColour) {
+    const engine::Material* carpet = engine::ModelLibrary::FindMaterial("carpet");
+    ASSERT_NE(carpet, nullptr);
+    engine::GameObject* root = world.Create("Geometry");
+    const auto drawn = [&](bool coloured) {
+        LevelPlacement p;
+        p.kind = "floor";
+        p.size = {4.0f, 0.2f, 4.0f};
+        p.material = "carpet";
+        p.hasColor = coloured;
+        p.color = engine::Color(0.2f, 0.3f, 0.6f);
+        engine::GameObject* floor = PrefabRegistry::Build(p, root->transform());
+        std::vector<engine::MeshRenderer*> renderers;
+        floor->GetComponentsInChildren(renderers);
+        EXPECT_EQ(renderers.size(), 1u);
+        return renderers.empty() ? engine::Material{} : renderers[0]->material;
+    };
+    const engine::Material plain = drawn(false);
+    EXPECT_EQ(plain.pattern, engine::SurfacePattern::Carpet);
+    EXPECT_EQ(plain.color, carpet->color);
+    const engine::Material coloured = drawn(true);
+    EXPECT_EQ(coloured.pattern, engine::SurfacePattern::Carpet);
+    EXPECT_EQ(coloured.color, engine::Color(0.2f, 0.3f, 0.6f));
+}
+
+// A cabinet door's knob is on its free edge, away from the hinge, whichever side it swings to.
+TEST_F(LevelBuilderTest, ACabinetDoorsKnobSitsOnTheEdgeAwayFromItsHinge) {
+    for (const Direction side : {Direction::Left, Direction::Right}) {
+        SCOPED_TRACE(side == Direction::Left ? "Left" : "Right");
+        LevelPlacement p;
+        p.kind = "cabinet";
+        p.position = {2.0f, 0.0f, 1.0f};
+        p.rotation = {0.0f, 180.0f, 0.0f};
+        p.size = {0.9f, 1.8f, 0.5f};
+        p.side = side;
+        engine::GameObject* root = world.Create("Furniture");
+        engine::GameObject* cabinet = PrefabRegistry::Build(p, root->transform());
+        ASSERT_NE(cabinet, nullptr);
+        engine::Transform* hinge = cabinet->transform().Find("CabinetDoor");
+        ASSERT_NE(hinge, nullptr);
+        engine::Transform* knob = hinge->Find(std::string("Model/") + LevelPrefabs::CabinetKnobPart);
+        ASSERT_NE(knob, nullptr);
+        const engine::Vector3 fromHinge = knob->position() - hinge->position();
+        EXPECT_GT(std::hypot(fromHinge.x, fromHinge.z), 0.7f * p.size.x);
+        engine::Object::Destroy(root);
+        world.Step();
+    }
 }
 
 TEST_F(LevelBuilderTest, EnemiesWaitInactiveWithTheirTriggers) {

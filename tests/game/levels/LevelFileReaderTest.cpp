@@ -87,6 +87,11 @@ const BrokenCase kBrokenCases[] = {
     {"vector with a text", "[1, 0.15, 1]", "[1, \"up\", 1]", "broken.json: /loot/0/position/1"},
     {"loot worth less than the target", "\"target\": 100", "\"target\": 1000",
      "broken.json: /target: the loot placed is worth 250, less than the target 1000"},
+    {"material on a kind drawn from a model", "\"id\": \"front\", ",
+     "\"id\": \"front\", \"material\": \"tiles\", ",
+     "broken.json: /doors/0/material: only floors, walls and ceilings take a material"},
+    {"unknown material", "\"size\": [10, 0.2, 10]}", "\"size\": [10, 0.2, 10], \"material\": \"tyles\"}",
+     "broken.json: /geometry/0/material: unknown material \"tyles\""},
 };
 
 TEST(LevelFileReader, BrokenFileGivesOneErrorNamingFileAndPlace) {
@@ -286,7 +291,10 @@ TEST_F(ShippedLevels, ContentCheckReportsEveryPlantedFault) {
     auto write = [&](int i, const std::string& text) {
         std::ofstream(copy / ("levels/level" + std::to_string(i) + ".json")) << text;
     };
-    write(0, read(0));
+    // A rug laid as a second floor at the height of the room's: the two flicker.
+    write(0, Replace(read(0), "\"geometry\": [",
+                     "\"geometry\": [\n    {\"kind\": \"floor\", \"position\": [3.5, 0, 0], "
+                     "\"size\": [2, 0.2, 2], \"material\": \"carpet\"},"));
     write(1, Replace(read(1), "\"target\": 400", "\"target\": \"400\""));
     write(2, Replace(read(2), "\"item\": \"Laptop\"", "\"item\": \"Toaster\""));
     write(3, Replace(read(3), "{\"door\": \"entrance1\", ", "{"));
@@ -301,7 +309,9 @@ TEST_F(ShippedLevels, ContentCheckReportsEveryPlantedFault) {
     auto in = [&](int level, const std::string& rest) {
         return (copy / ("levels/level" + std::to_string(level) + ".json")).string() + ": " + rest;
     };
-    EXPECT_EQ(errors.Count(), 5u) << errors.ToString();
+    EXPECT_EQ(errors.Count(), 6u) << errors.ToString();
+    EXPECT_TRUE(errors.Contains(
+        in(0, "/geometry/6: floor overlaps the floor at /geometry/0 at the same height")));
     EXPECT_TRUE(errors.Contains(in(1, "/target: expected an integer")));
     EXPECT_TRUE(errors.Contains(in(2, "/loot/0/item: unknown item id \"Toaster\"")));
     EXPECT_TRUE(errors.Contains(in(3, "/startPoints/1: start point has no door")));

@@ -1,0 +1,136 @@
+// Textured quads: a texture's coverage grid leaves out only cells where nothing can show, and
+// a quad drawn through the grid looks like the same quad drawn whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/render/GlTexture.h"
+#include "tests/render/RenderFixture.h"
+
+#include <epoxy/gl.h>
+
+namespace engine::test {
+namespace {
+
+constexpr int kSide = 64;
+
+// A soft-edged ring: transparent in the middle and the corners, like a button's rim.
+std::vector<std::uint8_t> RingPixels() {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSide * kSide * 4), 0);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float r = std::hypot(x + 0.5f - kSide / 2.0f, y + 0.5f - kSide / 2.0f);
+            const float alpha = std::clamp(1.0f - std::abs(r - 24.0f) / 4.0f, 0.0f, 1.0f);
+            std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kSide + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(4 * x);
+            p[1] = static_cast<std::uint8_t>(4 * y);
+            p[2] = 200;
+            p[3] = static_cast<std::uint8_t>(alpha * 255.0f);
+        }
+    }
+    return rgba;
+}
+
+class SpriteBatchTest : public RenderTest {
+protected:
+    CapturedImage DrawQuad(const GlTexture& texture, const Vector3 corners[4], Vector2 uvMin,
+                           Vector2 uvMax) {
+        glViewport(0, 0, kRenderWidth, kRenderHeight);
+        glClearColor(0.1f, 0.2f, 0.3f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        stats.Reset();
+        batch().Begin(Matrix4x4::Ortho(0, kRenderWidth, 0, kRenderHeight, -1, 1), &stats);
+        batch().SetTexture(&texture);
+        batch().Quad(corners[0], corners[1], corners[2], corners[3], uvMin, uvMax,
+                     Color(1, 1, 1, 0.9f));
+        batch().End();
+        glDisable(GL_BLEND);
+        return Capture();
+    }
+};
+
+TEST_F(SpriteBatchTest, CoverageMarksTheCellsOfEveryVisibleTexelAndOfItsNeighbours) {
+    // One visible texel at (8, 8) of the texture, the corner of four cells: a linear filter
+    // reads it from all four. Rows are flipped on upload: it is image row 64 - 1 - 8.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSide * kSide * 4), 0);
+    rgba[static_cast<std::size_t>(((kSide - 1 - 8) * kSide + 8) * 4 + 3)] = 1;
+    GlTexture texture;
+    texture.Upload(kSide, kSide, rgba.data(), true);
+    ASSERT_EQ(texture.coverColumns(), kSide / GlTexture::kCoverCell);
+    ASSERT_EQ(texture.coverRows(), kSide / GlTexture::kCoverCell);
+    int shown = 0;
+    for (int row = 0; row < texture.coverRows(); ++row) {
+        for (int column = 0; column < texture.coverColumns(); ++column) {
+            shown += texture.CellShows(column, row) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(shown, 4);
+    for (const auto& [column, row] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+        EXPECT_TRUE(texture.CellShows(column, row)) << column << "," << row;
+    }
+
+    // A texture filled region by region has no grid: everything shows.
+    GlTexture later;
+    later.Upload(kSide, kSide, nullptr, true);
+    later.UploadRegion(0, 0, kSide, kSide, rgba.data());
+    EXPECT_EQ(later.coverColumns(), 0);
+    EXPECT_TRUE(later.CellShows(3, 3));
+}
+
+TEST_F(SpriteBatchTest, AQuadThroughTheCoverageGridLooksLikeTheWholeQuad) {
+    const std::vector<std::uint8_t> ring = RingPixels();
+    GlTexture covered;
+    covered.Upload(kSide, kSide, ring.data(), true);
+    // The same texture without a grid: filled afterwards, in texture row order (bottom first).
+    std::vector<std::uint8_t> bottomFirst;
+    for (int y = kSide - 1; y >= 0; --y) {
+        const auto row = ring.begin() + static_cast<std::ptrdiff_t>(y * kSide * 4);
+        bottomFirst.insert(bottomFirst.end(), row, row + kSide * 4);
+    }
+    GlTexture whole;
+    whole.Upload(kSide, kSide, nullptr, true);
+    whole.UploadRegion(0, 0, kSide, kSide, bottomFirst.data());
+
+    struct Case {
+        const char* name;
+        Vector2 centre;
+        float size, degrees;
+        Vector2 uvMin, uvMax;
+    };
+    const Case cases[] = {
+        {"texel for pixel", {60, 50}, 64, 0, {0, 0}, {1, 1}},
+        {"shrunk off the pixel grid", {101.3f, 47.6f}, 41.7f, 0, {0, 0}, {1, 1}},
+        {"enlarged", {96, 54}, 100, 0, {0, 0}, {1, 1}},
+        {"turned", {96, 54}, 70, 30, {0, 0}, {1, 1}},
+        {"part of the texture (a fill)", {90, 50}, 60, 0, {0, 0.1f}, {0.63f, 0.8f}},
+    };
+    for (const Case& c : cases) {
+        const Quaternion turn = Quaternion::Euler({0, 0, c.degrees});
+        const Vector3 centre{c.centre.x, c.centre.y, 0};
+        const float h = c.size / 2;
+        const Vector3 corners[4] = {centre + turn * Vector3{-h, -h, 0}, centre + turn * Vector3{h, -h, 0},
+                                    centre + turn * Vector3{h, h, 0}, centre + turn * Vector3{-h, h, 0}};
+        const CapturedImage expected = DrawQuad(whole, corners, c.uvMin, c.uvMax);
+        EXPECT_EQ(stats.triangles, 2) << c.name;
+        const CapturedImage actual = DrawQuad(covered, corners, c.uvMin, c.uvMax);
+        EXPECT_GT(stats.triangles, 2) << c.name << ": the grid left nothing out";
+        int apart = 0;
+        for (std::size_t i = 0; i < expected.rgba.size(); ++i) {
+            apart += std::abs(int(expected.rgba[i]) - int(actual.rgba[i])) > 2 ? 1 : 0;
+        }
+        // Rounding may put a pixel on a shared cell edge into the other cell.
+        EXPECT_LE(apart, 3) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
