@@ -150,7 +150,7 @@ Errand Errand::Delay(float seconds) {
         isDelaySystemInitialized = true;
     }
     auto source = MakeErrandRef<ErrandCompletionSource>();
-    Errand task = source->Task();
+    Errand task = source->TaskOfNewSource();
     delayHeap.Push(DelayEntry{ErrandHost::Get().GetTime() + seconds, std::move(source)});
     return task;
 }

@@ -89,6 +89,11 @@ Errand ErrandCompletionSource::Task() {
     return Errand(ErrandRef<IErrandSource>(this), version);
 }
 
+Errand ErrandCompletionSource::TaskOfNewSource() {
+    AddRefUnshared();
+    return Errand(ErrandRef<IErrandSource>::Adopt(this), version);
+}
+
 void ErrandCompletionSource::CheckToken(std::int16_t token) const {
     if (token != version) throw InvalidOperationException("Invalid task token");
 }

@@ -32,6 +32,10 @@ public:
     ErrandCompletionSource() = default;
 
     Errand Task();
+    /// The same handle, for a source the calling thread made a moment ago and has shared with
+    /// no one (a delay's, a routine's own): counts the handle's reference without an atomic
+    /// read-modify-write.
+    Errand TaskOfNewSource();
 
     ErrandStatus GetStatus(std::int16_t token) override;
     void GetResult(std::int16_t token) override;

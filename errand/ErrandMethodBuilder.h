@@ -31,7 +31,7 @@ public:
     // Coroutine hooks: start at once (Start), never keep the frame after the end.
     Errand get_return_object() {
         inFrame = true;
-        return Task();
+        return tcs->TaskOfNewSource();  // the routine's own source, made with its frame
     }
     std::suspend_never initial_suspend() const noexcept { return {}; }
     std::suspend_never final_suspend() const noexcept { return {}; }

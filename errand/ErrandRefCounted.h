@@ -35,6 +35,12 @@ public:
             AddRef();
         }
     }
+    /// A further reference to an object this thread has just made and has not handed to
+    /// anyone yet (a new source and the first handle to it): a plain store, since no other
+    /// thread can be counting at the same time.
+    void AddRefUnshared() const noexcept {
+        refCount.store(refCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
     std::uint32_t UseCount() const noexcept { return refCount.load(std::memory_order_relaxed); }
 
 private:

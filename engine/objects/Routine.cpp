@@ -9,30 +9,21 @@ namespace engine {
 namespace detail {
 namespace {
 
-thread_local bool framePoolGone = false;
-
-// Size classes of 64 bytes up to 4 KiB; bigger frames go straight to the heap. Frames freed
-// while the thread's pool is being torn down go straight back to the heap too.
-struct FramePool : BlockPool<64, 64> {
-    ~FramePool() { framePoolGone = true; }
-};
-
-thread_local FramePool framePool;
+// Size classes of 64 bytes up to 4 KiB; bigger frames go straight to the heap. Never
+// destroyed: a routine kept by the engine's state is freed during static teardown. Routines
+// run on the main thread only.
+BlockPool<64, 64>& FramePool() {
+    static auto* pool = new BlockPool<64, 64>();
+    return *pool;
+}
 
 }  // namespace
 
-void* AllocateRoutineFrame(std::size_t size) {
-    if (framePoolGone) return ::operator new(size);
-    return framePool.Allocate(size);
-}
+void* AllocateRoutineFrame(std::size_t size) { return FramePool().Allocate(size); }
 
-void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
-    if (framePoolGone) {
-        ::operator delete(frame);
-        return;
-    }
-    framePool.Free(frame, size);
-}
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept { FramePool().Free(frame, size); }
+
+void ReserveRoutineFrames(std::size_t bytes) { FramePool().Reserve(bytes); }
 
 }  // namespace detail
 

@@ -102,6 +102,8 @@ namespace detail {
 /// costs the heap only until the run reaches its peak of routines alive at once.
 void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+/// Room for `bytes` of frames (of any sizes) that will not reach the heap.
+void ReserveRoutineFrames(std::size_t bytes);
 }  // namespace detail
 
 class Routine {

@@ -43,6 +43,22 @@ void Unlink(Slots& slots, std::uint32_t& head, std::uint32_t index) {
     slot.prevOfOwner = slot.nextOfOwner = RoutineScheduler::kNoSlot;
 }
 
+// A slot made new keeps buffers fit for most uses: a nested routine or two, a call's name.
+void Prepare(std::vector<Routine>& stack) { stack.reserve(4); }
+void Prepare(std::string& name) { name.reserve(32); }
+
+template <class Slots>
+std::uint32_t NewSlot(Slots& slots, std::uint32_t firstGeneration) {
+    slots.emplace_back();
+    slots.back().generation = firstGeneration;
+    if constexpr (requires { slots.back().stack; }) {
+        Prepare(slots.back().stack);
+    } else {
+        Prepare(slots.back().name);
+    }
+    return static_cast<std::uint32_t>(slots.size() - 1);
+}
+
 template <class Slots>
 std::uint32_t TakeSlot(Slots& slots, std::vector<std::uint32_t>& freeList,
                        std::uint32_t firstGeneration) {
@@ -51,9 +67,18 @@ std::uint32_t TakeSlot(Slots& slots, std::vector<std::uint32_t>& freeList,
         freeList.pop_back();
         return index;
     }
-    slots.emplace_back();
-    slots.back().generation = firstGeneration;
-    return static_cast<std::uint32_t>(slots.size() - 1);
+    return NewSlot(slots, firstGeneration);
+}
+
+// Makes slots up to `count`, free and in index order (the lowest taken first).
+template <class Slots>
+void GrowSlots(Slots& slots, std::vector<std::uint32_t>& freeList, std::size_t count,
+               std::uint32_t firstGeneration) {
+    if (slots.size() >= count) return;
+    freeList.reserve(freeList.size() + (count - slots.size()));
+    const std::size_t first = slots.size();
+    while (slots.size() < count) NewSlot(slots, firstGeneration);
+    for (std::size_t i = count; i-- > first;) freeList.push_back(static_cast<std::uint32_t>(i));
 }
 
 }  // namespace
@@ -282,6 +307,25 @@ void RoutineScheduler::RunInvokes() {
 }
 
 // --- Slots -------------------------------------------------------------------------------------
+
+void RoutineScheduler::Reserve(std::size_t routines, std::size_t invokes, std::size_t frameBytes) {
+    GrowSlots(routines_, freeRoutines_, routines, firstGeneration_);
+    GrowSlots(invokes_, freeInvokes_, invokes, firstGeneration_);
+    routines = routines_.size();
+    invokes = invokes_.size();
+    // Every list holds at most one entry per slot, the waiting lists and the call order two
+    // (an ended slot's entry stays until its pass next walks by it, beside its new one).
+    // The ended lists trade buffers with the scratch list, so all three get the larger size.
+    const std::size_t ended = std::max(routines, invokes);
+    for (auto& list : waiting_) list.reserve(2 * routines);
+    freeRoutines_.reserve(routines);
+    freeInvokes_.reserve(invokes);
+    endedRoutines_.reserve(ended);
+    endedInvokes_.reserve(ended);
+    reclaimScratch_.reserve(ended);
+    invokeOrder_.reserve(2 * invokes);
+    detail::ReserveRoutineFrames(frameBytes);
+}
 
 void RoutineScheduler::Reclaim() {
     // Destroying a frame runs its locals' destructors, which may stop more routines.

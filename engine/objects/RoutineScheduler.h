@@ -56,6 +56,11 @@ public:
     /// Calls the named calls that are due, in the order they were added.
     void RunInvokes();
 
+    /// Room for `routines` routines and `invokes` named calls alive at once (and the frames of
+    /// `frameBytes` of routines), made now so that reaching that many later allocates nothing:
+    /// for a level whose objects are known to run that many. Never shrinks anything.
+    void Reserve(std::size_t routines, std::size_t invokes, std::size_t frameBytes);
+
     /// Frees the slots of routines and calls that ended since the last call, so their
     /// frames are destroyed outside any routine. The loop calls it at the end of a frame.
     void Reclaim();

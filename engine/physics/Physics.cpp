@@ -6,13 +6,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBenchHooks.h"
 #include "engine/physics/PhysicsDebugDraw.h"
+#include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/physics/internal/RayQuery.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 
 namespace engine {
 
@@ -267,24 +266,8 @@ bool RawRaycastForBenchmark(const Vector3& origin, const Vector3& direction, flo
     return true;
 }
 
-namespace {
-std::atomic<std::uint64_t> g_bulletAllocations{0};
-void* CountingAlloc(std::size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void PlainFree(void* p) {
-    std::free(p);
-}
-}  // namespace
-
 std::uint64_t BulletAllocationsForBenchmark() {
-    static const bool installed = [] {
-        btAlignedAllocSetCustom(CountingAlloc, PlainFree);
-        return true;
-    }();
-    (void)installed;
-    return g_bulletAllocations.load(std::memory_order_relaxed);
+    return engine::detail::BulletHeapAllocations();
 }
 }  // namespace physics::detail
 

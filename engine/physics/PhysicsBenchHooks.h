@@ -12,8 +12,7 @@ namespace engine::physics::detail {
 /// stock callback (no layer or trigger filter, no hit mapping).
 bool RawRaycastForBenchmark(const Vector3& origin, const Vector3& direction, float maxDistance,
                             Vector3& hitPoint);
-/// Heap blocks Bullet has taken since counting began. The first call routes Bullet's
-/// allocator through a counter (blocks stay malloc/free compatible).
+/// Heap blocks Bullet has taken since start-up (blocks its allocator recycled are not counted).
 std::uint64_t BulletAllocationsForBenchmark();
 
 }  // namespace engine::physics::detail

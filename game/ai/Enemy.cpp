@@ -103,6 +103,9 @@ void Enemy::Awake() {
 
     CreatePointsList();
     InitilizeStates();
+    // The sight ray collects every collider it crosses; room for far more than a ray meets
+    // in a room keeps a crowded line of sight from growing the list mid-level.
+    sightHits_.reserve(kSightHitRoom);
 
     CheckIntervalWait.seconds = checkIntervalWait;
     alertWait.seconds = Characteristics().alertDuration;

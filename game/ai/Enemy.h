@@ -202,6 +202,7 @@ private:
     /// Moves `distance` along `direction` over the mesh; false (and no move) past its edge.
     bool SlideAlongMesh(const engine::Vector3& direction, float distance);
 
+    static constexpr std::size_t kSightHitRoom = 64;
     std::vector<engine::RaycastHit> sightHits_;  // reused by every sight test
     engine::Coroutine shoveRoutine_;
     engine::WaitForSeconds shoveWait_{kShoveTime};

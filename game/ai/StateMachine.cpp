@@ -1,5 +1,5 @@
-// State hand-over and its log line. Class names come from RTTI, once per class, so every state
-// class, including the enemy kinds' own, is named without having to name itself.
+// State hand-over and its log line. Class names come from RTTI, so every state class, including
+// the enemy kinds' own, is named without having to name itself.
 #include "game/ai/StateMachine.h"
 
 #include <cxxabi.h>
@@ -18,9 +18,37 @@
 
 namespace game {
 
+namespace {
+
+// The last part of a namespace-scope class's mangled name ("N4game9IdleStateE" or
+// "9IdleState"), a view into the type's own name, which lives for the whole run: no copy and
+// no demangler, so the first change into a state allocates nothing either. Empty for the
+// names this does not read (local classes, templates), which take the demangler's way.
+std::string_view LastNamePart(std::string_view mangled) {
+    const bool nested = !mangled.empty() && mangled.front() == 'N';
+    if (nested) mangled.remove_prefix(1);
+    std::string_view last;
+    while (!mangled.empty() && mangled.front() >= '0' && mangled.front() <= '9') {
+        std::size_t length = 0;
+        while (!mangled.empty() && mangled.front() >= '0' && mangled.front() <= '9') {
+            length = length * 10 + static_cast<std::size_t>(mangled.front() - '0');
+            mangled.remove_prefix(1);
+        }
+        if (length == 0 || length > mangled.size()) return {};
+        last = mangled.substr(0, length);
+        mangled.remove_prefix(length);
+        if (!nested) break;
+    }
+    const bool complete = nested ? mangled == "E" : mangled.empty();
+    return complete ? last : std::string_view{};
+}
+
+}  // namespace
+
 std::string_view StateMachine::StateName(const IState* state) {
     if (state == nullptr) return {};
     const std::type_info& type = typeid(*state);
+    if (const std::string_view name = LastNamePart(type.name()); !name.empty()) return name;
     // A deque, so the names handed out stay where they are as classes are added.
     static std::deque<std::pair<const std::type_info*, std::string>> names;
     for (const auto& [known, name] : names) {

@@ -38,8 +38,9 @@ public:
         return dynamic_cast<const T*>(previousState) != nullptr;
     }
 
-    /// The state's class name without its namespace ("IdleState"); empty for none. Each
-    /// class's name is worked out once and kept for the whole run.
+    /// The state's class name without its namespace ("IdleState"); empty for none. Read from
+    /// the class's type information, which lives for the whole run: a class at namespace
+    /// scope is named without allocating.
     static std::string_view StateName(const IState* state);
 
 protected:

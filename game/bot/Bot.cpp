@@ -66,6 +66,9 @@ const char* const kFootprintTrails[] = {"DoorFootprint", "OvenFootprint", "Cabin
 constexpr float kEscapeTurns[] = {180.0f, 90.0f, -90.0f, 135.0f, -135.0f, 45.0f, -45.0f};
 // Frames before a name that was not found is searched for again.
 constexpr std::uint64_t kSearchAgainFrames = 15;
+// The same while a level is played, for what shows only between levels (an advert's close
+// button): a whole-scene search is the dearest look the bot takes.
+constexpr std::uint64_t kSearchAgainInPlayFrames = 120;
 const float kLookSensitivity = player::PlayerRigSettings{}.lookSensitivity;
 // Degrees: a little over what the event system's 10-pixel drag threshold turns.
 const float kAimTolerance = 11.0f * kLookSensitivity;
@@ -108,7 +111,7 @@ float YawTowards(const Vector3& from, const Vector3& to) {
 // The shown object of this name, or nullptr. What the bot looks for is found once (active or
 // not) and then read through a handle, so watching a control costs no scene search; a name not
 // found is searched for again a little later. The names the bot reads are each one object's.
-GameObject* FindShown(std::string_view name) {
+GameObject* FindShown(std::string_view name, std::uint64_t searchAgainFrames = kSearchAgainFrames) {
     struct Entry {
         engine::Handle<GameObject> object;
         std::uint64_t missedAt = 0;
@@ -122,7 +125,7 @@ GameObject* FindShown(std::string_view name) {
     }
     const std::uint64_t frame = engine::Time::frameCount();
     if (entry.missedAt != 0 && frame >= entry.missedAt &&
-        frame - entry.missedAt < kSearchAgainFrames) {
+        frame - entry.missedAt < searchAgainFrames) {
         return nullptr;
     }
     GameObject* found = nullptr;
@@ -140,8 +143,9 @@ bool Shown(std::string_view name) {
 }
 
 // The centre of a shown control in whole screen pixels.
-bool ControlCentre(std::string_view name, Vector2& centre, float* radius = nullptr) {
-    GameObject* go = FindShown(name);
+bool ControlCentre(std::string_view name, Vector2& centre, float* radius = nullptr,
+                   std::uint64_t searchAgainFrames = kSearchAgainFrames) {
+    GameObject* go = FindShown(name, searchAgainFrames);
     if (!go) return false;
     auto* rect = dynamic_cast<engine::RectTransform*>(&go->transform());
     if (!rect) return false;
@@ -298,7 +302,8 @@ struct Bot::Impl {
         if (advertTap) {
             engine::Input::QueuePointerUp(kAdvertPointer, advertAt);
             advertTap = false;
-        } else if (ControlCentre(AdvertPanel::kCloseButtonName, advertAt)) {
+        } else if (ControlCentre(AdvertPanel::kCloseButtonName, advertAt, nullptr,
+                                 InPlay() ? kSearchAgainInPlayFrames : kSearchAgainFrames)) {
             engine::Log::Info("bot: closes an advert");
             engine::Input::QueuePointerDown(kAdvertPointer, advertAt);
             advertTap = true;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <map>
 
+#include "engine/objects/EngineLoop.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/RoutineScheduler.h"
 #include "engine/system/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "game/levels/LevelData.h"
@@ -20,6 +22,25 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
+
+// What an enemy runs at once at most, with room to spare: its state's routine, its sight and
+// hearing checks (one per noise it follows), a shove, their nested waits; a few named calls.
+// The rest of a level (player, loot, doors, HUD) takes the base.
+constexpr std::size_t kRoutinesPerEnemy = 32;
+constexpr std::size_t kInvokesPerEnemy = 4;
+constexpr std::size_t kFrameBytesPerEnemy = 8 * 1024;
+constexpr std::size_t kBaseRoutines = 64;
+constexpr std::size_t kBaseInvokes = 32;
+constexpr std::size_t kBaseFrameBytes = 16 * 1024;
+
+// Made when the level is built, so that an enemy's first chase or the first noise it hears,
+// however late in the run, finds its routine's slot and frame waiting.
+void ReserveRoutinesFor(const LevelFile& level) {
+    const std::size_t enemies = level.enemies.size();
+    engine::EngineLoop::routines().Reserve(kBaseRoutines + enemies * kRoutinesPerEnemy,
+                                           kBaseInvokes + enemies * kInvokesPerEnemy,
+                                           kBaseFrameBytes + enemies * kFrameBytesPerEnemy);
+}
 
 Transform& Group(const char* name, Transform& parent) {
     return GameObject::Create(name, &parent)->transform();
@@ -152,6 +173,7 @@ void LevelBuilder::Build(const LevelFile& level, LevelData& data) {
     for (const auto& [object, placement] : pending) {
         if (GameObject* go = object.Get()) PrefabRegistry::ApplyBehaviours(*go, *placement);
     }
+    ReserveRoutinesFor(level);
     content->SetActive(true);
     // Baked from this level's static colliders only: doors, loot and bodies are left out.
     if (!engine::NavMesh::Bake(engine::NavMeshBuildSettings{}, &root)) {

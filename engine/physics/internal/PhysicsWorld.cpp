@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletAllocator.h"
 #include "engine/system/Log.h"
 
 #include <algorithm>
@@ -163,6 +164,7 @@ void PhysicsWorld::Destroy() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    InstallBulletAllocator();
     btDefaultCollisionConstructionInfo poolSizes;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(poolSizes);
     dispatcher_ = std::make_unique<ReservedDispatcher>(

@@ -1,7 +1,9 @@
 // Timed routines and named delayed calls on the virtual clock.
 #include "engine/objects/EngineLoop.h"
+#include "engine/objects/RoutineScheduler.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/PreconditionCapture.h"
 #include "tests/support/TestWorld.h"
 
@@ -290,6 +292,36 @@ TEST_P(RoutineSlotReuse, EveryEndedSlotIsReused) {
         if (!go->activeSelf()) go->SetActive(true);
     }
     EXPECT_LE(EngineLoop::routines().RoutineSlotCount(), 1u);
+    EXPECT_EQ(EngineLoop::routines().LiveRoutineCount(), 0u);
+}
+
+// A level reserves for the most routines and calls its objects run at once; reaching that peak
+// later (every enemy chasing at the same moment, say) then allocates nothing.
+TEST_F(RoutineTest, ReservedRoomTakesAPeakOfRoutinesAndCallsWithoutAllocating) {
+    if (!test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
+    constexpr int kPeak = 40;
+    EngineLoop::routines().Reserve(kPeak + 8, kPeak + 8, kPeak * 512);
+    int finished = 0;
+    auto waits = [&finished](float seconds) -> Routine {
+        WaitForSeconds wait(seconds);
+        co_yield wait;
+        co_yield nullptr;
+        ++finished;
+    };
+    world.Step(2);
+    std::uint64_t allocations = 0;
+    {
+        test::CountAllocations counted;
+        for (int i = 0; i < kPeak; ++i) {
+            const Coroutine handle = host->StartCoroutine(waits(0.05f * static_cast<float>(i % 4)));
+            if (i % 5 == 0) host->StopCoroutine(handle);
+            host->Invoke("AFairlyLongNameForACall", 0.05f, [] {});
+        }
+        world.Advance(0.5);
+        allocations = counted.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(finished, kPeak - kPeak / 5);
     EXPECT_EQ(EngineLoop::routines().LiveRoutineCount(), 0u);
 }
 

@@ -15,6 +15,7 @@
 #include "game/ai/states/SearchState.h"
 #include "game/flow/GameManager.h"
 #include "tests/game/ai/EnemyTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace game::test {
 namespace {
@@ -159,6 +160,28 @@ TEST_F(EnemyTest, SightCountsAnotherEnemyButNotAnUntaggedCollider) {
     crate->transform().SetPosition(Vector3(-3, 0.5f, 0));
     engine::Physics::SyncTransforms();
     EXPECT_FALSE(e.enemy->CanSeePlayer(&crate->transform(), Vector3::zero));
+}
+
+TEST_F(EnemyTest, ASightTestThroughACrowdAllocatesNothing) {
+    if (!engine::test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
+    // Enemies in a row stand in each other's line of sight: the ray crosses every one.
+    std::vector<Parts> row;
+    for (int i = 0; i < 24; ++i) {
+        row.push_back(MakeEnemy(Vector3(0, 0, 1.0f + 0.7f * static_cast<float>(i)),
+                                "Row" + std::to_string(i)));
+    }
+    player->transform().SetPosition(Vector3(0, 0, 19));
+    Parts first = MakeEnemy(Vector3(0, 0, -1), "First");
+    Parts second = MakeEnemy(Vector3(0.2f, 0, -1), "Second");
+    engine::Physics::SyncTransforms();
+    // Bullet's own traversal stacks grow on the first long ray; the second enemy's list is
+    // what is counted.
+    first.enemy->CanSeePlayer(&player->transform(), first.object()->transform().position());
+    engine::test::CountAllocations counted;
+    const bool seen =
+        second.enemy->CanSeePlayer(&player->transform(), second.object()->transform().position());
+    EXPECT_EQ(counted.Count(), 0u);
+    EXPECT_TRUE(seen) << "the nearest in the row is an enemy";
 }
 
 TEST_F(EnemyTest, SpottedPlayerIsAlertedThenChased) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/states/HitState.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -173,6 +174,43 @@ TEST_F(StateMachineTest, StartReentersUpdateExecutesDestroyExits) {
     world.Step();
     // Destroy is deferred: the frame still runs its Update before the exit.
     EXPECT_EQ(entries, (std::vector<std::string>{"First.Execute", "First.Exit"}));
+}
+
+// Classes no change has named yet: the first change into each is the one that used to build
+// its name on the heap.
+class QuietPatrol : public IState {
+public:
+    void Enter() override {}
+    void Exit() override {}
+    void Execute() override {}
+};
+class QuietChase : public QuietPatrol {};
+class QuietHit : public HitState {
+public:
+    QuietHit() : HitState(nullptr, 0.8f, nullptr) {}
+    void Enter() override {}
+    void Exit() override {}
+};
+
+TEST_F(StateMachineTest, ChangesAllocateNothingEvenTheFirstIntoAClass) {
+    if (!engine::test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
+    QuietPatrol patrol;
+    QuietChase chase;
+    QuietHit quietHit;
+    IState* const steps[] = {&patrol, &chase, &quietHit, &quietHit, &patrol, nullptr};
+    // The test's own log capture copies each line; the machine's work is what is counted.
+    engine::Log::RemoveSink(&world.log);
+    changes.reserve(16);
+    std::uint64_t allocations = 0;
+    {
+        engine::test::CountAllocations counted;
+        for (IState* state : steps) machine->ChangeState(state);
+        allocations = counted.Count();
+    }
+    engine::Log::AddSink(&world.log);
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(StateMachine::StateName(&quietHit), "QuietHit");
+    EXPECT_EQ(StateMachine::StateName(&chase), "QuietChase");
 }
 
 }  // namespace
