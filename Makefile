@@ -37,10 +37,13 @@ bench: deps
 	@# The autoplay bot from the splash through every level: game time over wall time per level.
 	$(BENCH_DIR)/bin/magpie --headless --data-dir "$$(mktemp -d)" --bench-bot
 	@# The largest level drawn by the software renderer on two threads, every frame finished,
-	@# by a player past the tutorial (whose HUD shows every control).
+	@# by a player past the tutorial (whose HUD shows every control): a flying camera, then
+	@# the player's own (hand and gun in view).
 	data="$$(mktemp -d)" && $(BENCH_DIR)/bin/magpie --data-dir "$$data" prefs set Tutorial 1 --int && \
 	SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 $(BENCH_DIR)/bin/magpie --data-dir "$$data" \
-		--bench-render --level 5 --frames 300 --window 1280x720
+		--bench-render --level 5 --frames 300 --window 1280x720 && \
+	SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 $(BENCH_DIR)/bin/magpie --data-dir "$$data" \
+		--bench-render --level 5 --frames 300 --window 1280x720 --first-person
 
 asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMAGPIE_SANITIZE=ON -DMAGPIE_WERROR=ON $(CMAKE_ARGS)

@@ -157,6 +157,11 @@ struct AudioBackendScope {
     ~AudioBackendScope() { engine::AudioSystem::Instance().SetBackend(nullptr); }
 };
 
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 struct FrameTimes {
     std::vector<double> ms;
     double Percentile(double p) const {
@@ -297,7 +302,13 @@ public:
     /// Writes the drawn picture as PNG; a failure is logged.
     bool SaveScreenshot(const std::filesystem::path& file);
     /// Shows the drawn picture; returns the frame's time in milliseconds since Draw began.
+    /// In the render benchmark the picture is left drawing and the frame before it is
+    /// waited for (see finishedLatencyMs).
     double Present();
+    /// The benchmark's last frame: waits until it is drawn; returns the milliseconds waited.
+    double FinishLastFrame();
+    /// From the start of the frame last seen finished to its end on the GPU, in milliseconds.
+    double finishedLatencyMs() const { return finishedLatencyMs_; }
     /// Taps the power-ups screen's PLAY as a finger would and runs frames until the level is
     /// being played (at most `maxFrames`); the benchmark's camera flight starts after it.
     /// False when the screen never went away.
@@ -361,6 +372,8 @@ private:
     LevelBounds flyBounds_;
     int flownFrames_ = 0;
     std::chrono::steady_clock::time_point frameStart_;
+    std::chrono::steady_clock::time_point previousStart_;
+    double finishedLatencyMs_ = 0.0;
     double statsMs_ = 0.0;
     int statsFrames_ = 0;
 };
@@ -687,11 +700,18 @@ bool DesktopRun::SaveScreenshot(const std::filesystem::path& file) {
 
 double DesktopRun::Present() {
     window_->SwapBuffers();
-    // Timed and captured frames are whole frames: nothing left queued on the GPU.
-    if (fixedFrames_) window_->FinishFrame();
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_)
-            .count();
+    if (o_.benchRender) {
+        // One frame in flight, as a game on a GPU runs: the rasteriser draws this frame while
+        // the next is prepared, and this returns once the frame before it is finished.
+        if (window_->FinishPreviousFrame()) {
+            finishedLatencyMs_ = MillisecondsSince(previousStart_);
+        }
+        previousStart_ = frameStart_;
+    } else if (fixedFrames_) {
+        // Captured frames are whole frames: nothing left queued on the GPU.
+        window_->FinishFrame();
+    }
+    const double ms = MillisecondsSince(frameStart_);
     statsMs_ += ms;
     if (++statsFrames_ >= 30) {
         const double avg = statsMs_ / statsFrames_;
@@ -702,6 +722,13 @@ double DesktopRun::Present() {
         statsFrames_ = 0;
     }
     return ms;
+}
+
+double DesktopRun::FinishLastFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    window_->FinishFrame();
+    finishedLatencyMs_ = MillisecondsSince(previousStart_);
+    return MillisecondsSince(start);
 }
 
 // Play and the viewer: until the window is closed. A watched bot's run ends a few seconds after
@@ -731,12 +758,16 @@ int RunScreenshot(DesktopRun& run, int frames, const std::string& file) {
     }
 }
 
-// --bench-render: `frames` frames without vsync, each finished on the GPU, seen by a camera
-// flying round the level; then the mean fps and frame-time percentiles on
-// stdout (a --screenshot given too saves the last frame).
+// --bench-render: `frames` frames without vsync, seen by a camera flying round the level, each
+// finished on the GPU while the next is prepared (never more than one in flight); then the
+// mean fps, the percentiles of the time between finished frames and of each frame's own time
+// from its start to its end on the GPU, on stdout (a --screenshot given too saves the last
+// frame).
 int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
-    FrameTimes times;
+    FrameTimes times;     // from one finished frame to the next
+    FrameTimes latency;   // from a frame's start to its end on the GPU
     times.ms.reserve(static_cast<std::size_t>(frames));
+    latency.ms.reserve(static_cast<std::size_t>(frames));
     long long drawCalls = 0;
     long long triangles = 0;
     // Timed frames are the level being played, HUD and all, not the screen before it.
@@ -754,18 +785,27 @@ int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
             drawCalls += run.renderer().stats().drawCalls;
             triangles += run.renderer().stats().triangles;
         }
+        if (frame > 2) latency.ms.push_back(run.finishedLatencyMs());  // frame - 1's
     }
-    const double p50 = times.Percentile(0.5);
+    // The last frame counts once it is drawn too.
+    const double lastWait = run.FinishLastFrame();
+    if (!times.ms.empty()) {
+        times.ms.back() += lastWait;
+        latency.ms.push_back(run.finishedLatencyMs());
+    }
     const auto n = std::max<std::size_t>(times.ms.size(), 1);
     double total = 0.0;
     for (double ms : times.ms) total += ms;
     const double fps = total > 0 ? 1000.0 * static_cast<double>(times.ms.size()) / total : 0.0;
     std::cout << fmt::format(
                      "bench-render: level={} view={} size={}x{} frames={} fps={:.1f} (mean, "
-                     "frames finished) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} "
+                     "frames finished, one in flight) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms "
+                     "latency p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} "
                      "triangles={:.0f}",
-                     o.level, o.firstPerson ? "first-person" : "flying", run.window().drawableWidth(), run.window().drawableHeight(),
-                     times.ms.size(), fps, p50, times.Percentile(0.95), times.Percentile(0.99),
+                     o.level, o.firstPerson ? "first-person" : "flying",
+                     run.window().drawableWidth(), run.window().drawableHeight(), times.ms.size(),
+                     fps, times.Percentile(0.5), times.Percentile(0.95), times.Percentile(0.99),
+                     latency.Percentile(0.5), latency.Percentile(0.95), latency.Percentile(0.99),
                      static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n)
               << std::endl;
     return 0;

@@ -26,12 +26,8 @@ void Errand::OnCompleted(Action continuation) const {
                         ErrandState{continuation.Target(), continuation.KeepAlive()}, token);
 }
 
-void Errand::OnCompleted(ErrandContinuation continuation, ErrandState state) const {
-    if (!source) {
-        ErrandScheduler::Schedule(Action(continuation, state.value, std::move(state.keepAlive)));
-        return;
-    }
-    source->OnCompleted(continuation, std::move(state), token);
+void Errand::ScheduleWithoutSource(ErrandContinuation continuation, ErrandState state) {
+    ErrandScheduler::Schedule(Action(continuation, state.value, std::move(state.keepAlive)));
 }
 
 Errand Errand::FromException(std::exception_ptr error) {
@@ -58,8 +54,12 @@ Errand Succeeded() {
     return source->Task();
 }
 
-void CheckDuration(float seconds) {
-    if (std::isnan(seconds)) throw ArgumentException("Delay duration cannot be NaN", "seconds");
+[[noreturn, gnu::noinline]] void ThrowNaNDuration() {
+    throw ArgumentException("Delay duration cannot be NaN", "seconds");
+}
+
+inline void CheckDuration(float seconds) {
+    if (std::isnan(seconds)) [[unlikely]] ThrowNaNDuration();
 }
 
 // A per-frame check that completes its source once Step() says so, then removes itself.

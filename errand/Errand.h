@@ -73,8 +73,14 @@ public:
     /// Runs `continuation` from the main-thread queue once the handle has completed (at
     /// the next drain for a handle without a source).
     void OnCompleted(Action continuation) const;
-    /// The same with a raw continuation, as the awaiters use it.
-    void OnCompleted(ErrandContinuation continuation, ErrandState state) const;
+    /// The same with a raw continuation, as the awaiters use it (inline: every await).
+    void OnCompleted(ErrandContinuation continuation, ErrandState state) const {
+        if (source) {
+            source->OnCompleted(continuation, std::move(state), token);
+        } else {
+            ScheduleWithoutSource(continuation, std::move(state));
+        }
+    }
 
     friend bool operator==(const Errand& a, const Errand& b) noexcept {
         return a.source.Get() == b.source.Get() && a.token == b.token;
@@ -120,6 +126,7 @@ public:
 
 private:
     friend class ErrandScheduler;
+    static void ScheduleWithoutSource(ErrandContinuation continuation, ErrandState state);
     static void ProcessDelays(void*);
     static void ResetDelaySystem();
 

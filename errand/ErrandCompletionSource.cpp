@@ -27,24 +27,34 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-thread_local bool sourceCacheGone = false;
-
+// Plain thread-local data, so that taking and giving a block reads it directly; a thread that
+// ever caches a block arms a second object whose destructor frees the cache at thread exit
+// (reaching an object with a destructor goes through a guard, once per thread here).
 struct SourceCache {
     FreeBlock* head = nullptr;
     int count = 0;
-    ~SourceCache() {
-        sourceCacheGone = true;
-        while (head) ::operator delete(std::exchange(head, head->next));
-    }
+    bool armed = false;  // the reaper below is registered
+    bool gone = false;   // the thread is exiting: blocks go straight to the heap
 };
 
-thread_local SourceCache sourceCache;
+constinit thread_local SourceCache sourceCache;
+
+struct SourceCacheReaper {
+    ~SourceCacheReaper() {
+        sourceCache.gone = true;
+        while (sourceCache.head) ::operator delete(std::exchange(sourceCache.head, sourceCache.head->next));
+        sourceCache.count = 0;
+    }
+    void Arm() { armed = true; }
+    bool armed = false;
+};
+
+thread_local SourceCacheReaper sourceCacheReaper;
 
 }  // namespace
 
 void* ErrandCompletionSource::operator new(std::size_t size) {
-    if (kUseSourceCache && size == sizeof(ErrandCompletionSource) && !sourceCacheGone &&
-        sourceCache.head) {
+    if (kUseSourceCache && size == sizeof(ErrandCompletionSource) && sourceCache.head) {
         --sourceCache.count;
         return std::exchange(sourceCache.head, sourceCache.head->next);
     }
@@ -52,8 +62,12 @@ void* ErrandCompletionSource::operator new(std::size_t size) {
 }
 
 void ErrandCompletionSource::operator delete(void* block, std::size_t size) noexcept {
-    if (kUseSourceCache && size == sizeof(ErrandCompletionSource) && !sourceCacheGone &&
+    if (kUseSourceCache && size == sizeof(ErrandCompletionSource) && !sourceCache.gone &&
         sourceCache.count < kMaxCachedSources) {
+        if (!sourceCache.armed) {
+            sourceCache.armed = true;
+            sourceCacheReaper.Arm();
+        }
         sourceCache.head = new (block) FreeBlock{sourceCache.head};
         ++sourceCache.count;
         return;

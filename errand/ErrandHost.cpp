@@ -36,22 +36,15 @@ private:
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
-SteadyClockHost& Fallback() {
+}  // namespace
+
+IErrandHost& ErrandHost::Fallback() noexcept {
     static SteadyClockHost host;
     return host;
 }
 
-std::atomic<IErrandHost*> installed{nullptr};
-
-}  // namespace
-
 void ErrandHost::Set(IErrandHost* host) noexcept {
     installed.store(host, std::memory_order_release);
-}
-
-IErrandHost& ErrandHost::Get() noexcept {
-    IErrandHost* host = installed.load(std::memory_order_acquire);
-    return host ? *host : Fallback();
 }
 
 std::string ErrandHost::Describe(const std::exception_ptr& error) {

@@ -1,6 +1,7 @@
 // Holds the installed IErrandHost; without one, a built-in host keeps the library usable.
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -16,10 +17,18 @@ public:
     /// drives the passes — whoever uses the library that way calls
     /// ErrandScheduler::Update() and FixedUpdate() itself.
     static void Set(IErrandHost* host) noexcept;
-    static IErrandHost& Get() noexcept;
+    /// Inline: every pass and every delay asks for the host.
+    static IErrandHost& Get() noexcept {
+        IErrandHost* host = installed.load(std::memory_order_acquire);
+        return host ? *host : Fallback();
+    }
 
     /// A one-line description of an exception: its what() text, or "unknown exception".
     static std::string Describe(const std::exception_ptr& error);
+
+private:
+    static IErrandHost& Fallback() noexcept;
+    static inline std::atomic<IErrandHost*> installed{nullptr};
 };
 
 }  // namespace CORVID::Tasks

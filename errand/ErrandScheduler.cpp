@@ -109,9 +109,13 @@ struct SchedulerState {
     std::atomic<bool> isQuitting{false};
     std::vector<Action> markedActions;
     // The thread that runs the passes (the main thread), so that a change made there
-    // outside a pass can drop a stale snapshot at once.
-    std::atomic<std::thread::id> passThread{};
+    // outside a pass can drop a stale snapshot at once; told by its ThreadTag().
+    std::atomic<const char*> passThread{nullptr};
 };
+
+// One per thread: its address names the thread, for less than asking for the thread's id.
+constinit thread_local char threadTag = 0;
+const char* ThreadTag() { return &threadTag; }
 
 SchedulerState& State() {
     static SchedulerState state;
@@ -214,7 +218,7 @@ void RunSet(SchedulerState& s, ActionSet& set) {
 // After a change outside a pass, on the pass thread: a snapshot holding what left its set
 // goes at once. (Changes from other threads leave it to the next pass, which copies anew.)
 void DropStaleCopies(SchedulerState& s) {
-    if (std::this_thread::get_id() != s.passThread.load(std::memory_order_relaxed) ||
+    if (ThreadTag() != s.passThread.load(std::memory_order_relaxed) ||
         s.isProcessing) {
         return;
     }
@@ -227,7 +231,7 @@ template <class Body>
 void RunPass(const char* name, Body body) {
     SchedulerState& s = State();
     if (!s.isInitialized.load(std::memory_order_acquire) || s.isProcessing || Quitting(s)) return;
-    s.passThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    s.passThread.store(ThreadTag(), std::memory_order_relaxed);
     s.isProcessing = true;
     try {
         body(s);

@@ -120,23 +120,53 @@ void SceneCollector::Collect(RenderList& out) {
     if (frame_ % 600 == 0) PruneLabels();
 }
 
+SceneCollector::Drawn SceneCollector::KindOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (const auto known = kinds_.find(type); known != kinds_.end()) return known->second;
+    Drawn kind = Drawn::Nothing;
+    if (dynamic_cast<const MeshRenderer*>(&c)) {
+        kind = Drawn::Mesh;
+    } else if (dynamic_cast<const LineRenderer*>(&c)) {
+        kind = Drawn::Line;
+    } else if (dynamic_cast<const SpriteRenderer*>(&c)) {
+        kind = Drawn::Sprite;
+    } else if (dynamic_cast<const TextMesh*>(&c)) {
+        kind = Drawn::Text;
+    } else if (dynamic_cast<const ParticleSystem*>(&c)) {
+        kind = Drawn::Particles;
+    } else if (dynamic_cast<const Outline*>(&c)) {
+        kind = Drawn::Outline;
+    }
+    kinds_.emplace(type, kind);
+    return kind;
+}
+
 void SceneCollector::Visit(GameObject& go, RenderList& out) {
     if (!go.activeInHierarchy()) return;
     for (const auto& component : go.components()) {
         const Component* c = component.get();
         if (!c->enabled()) continue;
-        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
-            AddMesh(*mesh, out);
-        } else if (const auto* line = dynamic_cast<const LineRenderer*>(c)) {
-            AddLine(*line, out);
-        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
-            AddSprite(*sprite);
-        } else if (const auto* text = dynamic_cast<const TextMesh*>(c)) {
-            AddText(*text, out);
-        } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
-            AddParticles(*particles);
-        } else if (const auto* outline = dynamic_cast<const Outline*>(c)) {
-            outlines_.push_back(outline);
+        switch (KindOf(*c)) {
+            case Drawn::Mesh:
+                AddMesh(static_cast<const MeshRenderer&>(*c), out);
+                break;
+            case Drawn::Line:
+                AddLine(static_cast<const LineRenderer&>(*c), out);
+                break;
+            case Drawn::Sprite:
+                AddSprite(static_cast<const SpriteRenderer&>(*c));
+                break;
+            case Drawn::Text:
+                AddText(static_cast<const TextMesh&>(*c), out);
+                break;
+            case Drawn::Particles:
+                AddParticles(static_cast<const ParticleSystem&>(*c));
+                break;
+            case Drawn::Outline:
+                outlines_.push_back(static_cast<const Outline*>(c));
+                break;
+            case Drawn::Nothing:
+                break;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace engine {
 
 class Camera;
+class Component;
 class GameObject;
 class LineRenderer;
 class MeshRenderer;
@@ -45,6 +47,12 @@ private:
         int index = 0;
     };
 
+    /// What a component gives the frame, by its class.
+    enum class Drawn : std::uint8_t { Nothing, Mesh, Line, Sprite, Text, Particles, Outline };
+    /// The kind of `c`'s class, worked out once per class: a few casts per component of every
+    /// object in every frame were most of the collection's cost.
+    Drawn KindOf(const Component& c);
+
     void Visit(GameObject& go, RenderList& out);
     void AddMesh(const MeshRenderer& renderer, RenderList& out);
     void AddSprite(const SpriteRenderer& renderer);
@@ -66,6 +74,7 @@ private:
     std::unordered_map<std::uint64_t, Label> labels_;
     std::uint64_t frame_ = 0;
     RenderList* current_ = nullptr;
+    std::unordered_map<const std::type_info*, Drawn> kinds_;
 };
 
 }  // namespace engine

@@ -15,7 +15,14 @@ namespace engine {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    /// The fence after the last frame FinishPreviousFrame let go unfinished.
+    GLsync pending = nullptr;
+    void DropPending() {
+        if (pending) glDeleteSync(pending);
+        pending = nullptr;
+    }
     ~Impl() {
+        DropPending();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -194,7 +201,22 @@ void Window::SwapBuffers() {
     SDL_GL_SwapWindow(impl_->window);
 }
 
-void Window::FinishFrame() { glFinish(); }
+void Window::FinishFrame() {
+    glFinish();
+    impl_->DropPending();
+}
+
+bool Window::FinishPreviousFrame() {
+    GLsync previous = impl_->pending;
+    impl_->pending = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();  // the rasteriser starts on this frame now
+    if (!previous) return false;
+    constexpr GLuint64 kSecond = 1000000000ull;
+    while (glClientWaitSync(previous, 0, kSecond) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(previous);
+    return true;
+}
 
 void Window::SetVsync(bool on) {
     if (!on) {

@@ -73,6 +73,10 @@ public:
     /// Waits until the GPU has drawn everything asked of it so far. Without it a software
     /// driver queues frames faster than it draws them: timings read low and memory grows.
     void FinishFrame();
+    /// Ends a frame without waiting for it: the GPU draws it while the caller prepares the
+    /// next one. Returns once the frame before it is drawn, so at most one frame is ever
+    /// queued and memory stays flat. False when there was no frame before it.
+    bool FinishPreviousFrame();
     void SetVsync(bool on);
     void SetTitle(const std::string& title);
     /// Mouse relative mode (pointer lock): the cursor hides and motion arrives as deltas.

@@ -156,6 +156,12 @@ void DecorateJoystick(GameObject& controls) {
             image->sprite = art::GetIcon(art::Icon::Ring);
             image->color = {1.0f, 1.0f, 1.0f, 0.45f};
         }
+        // A shade inside the ring, under the knob, so the white stick shows over a bright floor
+        // too; it moves with the ring.
+        RectTransform* shade =
+            MakeRect("JoystickShade", *base, kCentre, Vector2::zero, base->sizeDelta() * 0.8f);
+        shade->SetAsFirstSibling();
+        AddImage(*shade, {0.03f, 0.04f, 0.07f, 0.35f}, art::Icon::Disc, false);
     }
     if (RectTransform* knob = stick->handle.Get()) {
         if (auto* image = knob->gameObject().GetComponent<Image>()) {
@@ -187,6 +193,10 @@ std::shared_ptr<T> SharedVariable(const char* name) {
 // --- the pieces -------------------------------------------------------------------------------
 
 void BuildCounters(engine::Transform& root, UiManager& ui) {
+    // A dark backing, like the mini-map's, keeps the white count readable over bright floors.
+    RectTransform* backing = MakeRect("CounterBackground", root, kTopLeft, {28.0f, -80.0f},
+                                      {330.0f, 80.0f}, kTopLeft);
+    AddPlainImage(*backing, kPanelColor);
     RectTransform* coin = MakeRect("CashIcon", root, kTopLeft, {40.0f, -92.0f}, {56.0f, 56.0f},
                                    kTopLeft);
     AddImage(*coin, kGold, art::Icon::Cash, false);

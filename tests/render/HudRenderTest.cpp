@@ -67,8 +67,8 @@ protected:
     }
     void TearDown() override { Screen::ResetSize(); }
 
-    CapturedImage Draw() {
-        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    CapturedImage Draw(float background = 0.5f) {
+        glClearColor(background, background, background, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         ui.Draw(batch(), &fonts(), textures(), kWidth, kHeight, stats);
         return FrameCapture::Read(kWidth, kHeight);
@@ -122,6 +122,21 @@ TEST_F(HudRenderTest, CounterBagBarCrosshairAndControlIconsShow) {
         for (int y = 95; y < 150; y += 2) light += At(hud, x, y).r > 200 ? 1 : 0;
     }
     EXPECT_GT(light, 5) << "counter text";
+}
+
+// Over a white floor the white count and the white stick still show: each sits on a dark backing.
+TEST_F(HudRenderTest, TheCounterAndTheStickStandOutOverABrightFloor) {
+    OffscreenTarget target;
+    ASSERT_TRUE(target.complete());
+    const CapturedImage hud = Draw(1.0f);
+    const struct {
+        const char* what;
+        float x, y;
+    } backed[] = {{"beside the count", 330, 120}, {"inside the stick's ring", 300 - 110, 1080 - 300}};
+    for (const auto& at : backed) {
+        const Color32 c = At(hud, at.x, at.y);
+        EXPECT_LT(c.r + c.g + c.b, 3 * 200) << at.what;
+    }
 }
 
 TEST_F(HudRenderTest, TheDesktopKeysPressTheHudsControls) {

@@ -93,6 +93,7 @@ ContactTracker::ContactTracker() {
     previous_.reserve(256);
     current_.reserve(256);
     messages_.reserve(64);
+    for (auto* list : {&triggerEnters_, &triggerExits_, &enters_, &exits_}) list->reserve(64);
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher, const CollisionFilter& filter) {
@@ -175,45 +176,91 @@ void ContactTracker::SortAndMerge() {
     current_.resize(out);
 }
 
+void ContactTracker::TriggerPairChanged(const PairRecord& rec, bool touching) {
+    (touching ? triggerEnters_ : triggerExits_).push_back(rec);
+}
+
 void ContactTracker::QueueChanges() {
-    // Exits first, then enters, so a handler sees a pair end before another begins.
+    exits_.clear();
+    enters_.clear();
     std::size_t i = 0, j = 0;
     while (i < previous_.size()) {
         while (j < current_.size() && current_[j] < previous_[i]) ++j;
-        if (j < current_.size() && current_[j].SameAs(previous_[i])) {
-            ++i;
-            continue;
-        }
-        Queue(previous_[i].trigger ? PairMessage::TriggerExit : PairMessage::CollisionExit,
-              previous_[i]);
+        if (!(j < current_.size() && current_[j].SameAs(previous_[i])))
+            exits_.push_back(previous_[i]);
         ++i;
     }
     i = 0;
     j = 0;
     while (j < current_.size()) {
         while (i < previous_.size() && previous_[i] < current_[j]) ++i;
-        if (!(i < previous_.size() && previous_[i].SameAs(current_[j]))) {
-            Queue(current_[j].trigger ? PairMessage::TriggerEnter : PairMessage::CollisionEnter,
-                  current_[j]);
-        }
+        if (!(i < previous_.size() && previous_[i].SameAs(current_[j])))
+            enters_.push_back(current_[j]);
         ++j;
     }
     previous_.swap(current_);
+    exits_.insert(exits_.end(), triggerExits_.begin(), triggerExits_.end());
+    enters_.insert(enters_.end(), triggerEnters_.begin(), triggerEnters_.end());
+    triggerExits_.clear();
+    triggerEnters_.clear();
+    std::sort(exits_.begin(), exits_.end());
+    std::sort(enters_.begin(), enters_.end());
+    // A pair that stopped and started again (its object left the world and came back, or it
+    // moved between the manifolds and the kept trigger pairs) never stopped touching.
+    i = 0;
+    j = 0;
+    while (i < exits_.size() && j < enters_.size()) {
+        if (exits_[i] < enters_[j]) {
+            ++i;
+        } else if (enters_[j] < exits_[i]) {
+            ++j;
+        } else {
+            exits_[i++].key = 0;
+            enters_[j++].key = 0;
+        }
+    }
+    // Exits first, then enters, so a handler sees a pair end before another begins.
+    for (const PairRecord& rec : exits_) {
+        if (rec.key != 0)
+            Queue(rec.trigger ? PairMessage::TriggerExit : PairMessage::CollisionExit, rec);
+    }
+    for (const PairRecord& rec : enters_) {
+        if (rec.key != 0)
+            Queue(rec.trigger ? PairMessage::TriggerEnter : PairMessage::CollisionEnter, rec);
+    }
 }
 
 void ContactTracker::EndPairsOf(std::uint32_t serial, bool notify) {
+    exits_.clear();
     std::size_t out = 0;
     for (std::size_t i = 0; i < previous_.size(); ++i) {
         const PairRecord& rec = previous_[i];
         if (rec.Names(serial)) {
-            if (notify)
-                Queue(rec.trigger ? PairMessage::TriggerExit : PairMessage::CollisionExit, rec);
+            exits_.push_back(rec);
         } else {
             if (out != i) previous_[out] = previous_[i];
             ++out;
         }
     }
     previous_.resize(out);
+    const auto takeNaming = [&](std::vector<PairRecord>& from, bool keep) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (from[i].Names(serial)) {
+                if (keep) exits_.push_back(from[i]);
+            } else {
+                if (kept != i) from[kept] = from[i];
+                ++kept;
+            }
+        }
+        from.resize(kept);
+    };
+    takeNaming(triggerExits_, true);
+    takeNaming(triggerEnters_, false);
+    if (!notify) return;
+    std::sort(exits_.begin(), exits_.end());
+    for (const PairRecord& rec : exits_)
+        Queue(rec.trigger ? PairMessage::TriggerExit : PairMessage::CollisionExit, rec);
 }
 
 void ContactTracker::Flush() {

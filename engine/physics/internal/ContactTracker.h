@@ -57,7 +57,12 @@ public:
     /// Takes the pairs touching now from records (a pair may come in several, as compound
     /// shapes give it several manifolds).
     void Collect(std::span<const PairRecord> touching);
-    /// Queues exits for pairs that stopped touching, then enters for new ones.
+    /// A trigger pair kept outside the manifolds (its touching state lives with the pair)
+    /// started or stopped touching. Taken into the next QueueChanges; a pair that stops and
+    /// starts again before then (its object rebuilt) sends nothing.
+    void TriggerPairChanged(const PairRecord& rec, bool touching);
+    /// Queues exits for pairs that stopped touching, then enters for new ones, each in key
+    /// order, whether their state came from the manifolds or from TriggerPairChanged.
     void QueueChanges();
     /// Ends every pair naming the serial, queueing exits unless `notify` is false.
     void EndPairsOf(std::uint32_t serial, bool notify);
@@ -65,7 +70,7 @@ public:
     void Flush();
 
     std::span<const PairMessage> Queued() const { return messages_; }
-    /// The pairs that touched at the end of the last step, sorted.
+    /// The pairs from contact manifolds that touched at the end of the last step, sorted.
     std::span<const PairRecord> Touching() const { return previous_; }
 
 private:
@@ -75,6 +80,9 @@ private:
     }
 
     std::vector<PairRecord> previous_, current_;
+    // Trigger pairs that started or stopped touching since the last QueueChanges.
+    std::vector<PairRecord> triggerEnters_, triggerExits_;
+    std::vector<PairRecord> enters_, exits_;  // scratch of QueueChanges
     std::vector<PairMessage> messages_;
     bool flushing_ = false;
 };

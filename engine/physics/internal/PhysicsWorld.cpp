@@ -2,6 +2,8 @@
 // in step, steps them, and hands the contacts to the tracker after each step.
 #include "engine/physics/internal/PhysicsWorld.h"
 
+#include "engine/physics/internal/ShapeDistance.h"
+
 #include "engine/objects/EngineLoop.h"
 #include "engine/objects/GameObject.h"
 #include "engine/physics/CharacterController.h"
@@ -16,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace engine::detail {
@@ -25,20 +28,140 @@ constexpr float kMinExtent = 0.001f;
 // Room for overlapping pairs made at start-up; a level of a few hundred moving objects and
 // triggers stays below it.
 constexpr int kReservedPairs = 2000;
+constexpr btScalar kVolumeLead = 0.5f;
 
 std::unique_ptr<PhysicsWorld>& Slot() {
     static std::unique_ptr<PhysicsWorld> world;
     return world;
 }
 
+// A trigger pair of spheres, capsules and boxes: its shapes' overlap, worked out exactly each
+// step, and the pair's touching state, kept with the pair so that only a change reaches the
+// tracker. A trigger reads only whether its pair overlaps, and a crowd of enemies keeps every
+// hearing sphere over every body in it: with Bullet's algorithms and contact manifolds, and a
+// tracker that sorted every touching pair each step, that cost grew with the square of the crowd.
+class TriggerPairAlgorithm final : public btCollisionAlgorithm {
+public:
+    TriggerPairAlgorithm(const btCollisionAlgorithmConstructionInfo& info, ContactTracker& tracker,
+                         const btCollisionObject* a, const btCollisionObject* b)
+        : btCollisionAlgorithm(info), tracker_(tracker), a_(a), b_(b) {}
+    // The pair leaves the broadphase (its objects moved apart or left the world).
+    ~TriggerPairAlgorithm() override {
+        if (touching_) Report(false);
+    }
+
+    void Update() {
+        const bool now = TriggerShapesOverlap(*a_, *b_);
+        if (now == touching_) return;
+        touching_ = now;
+        Report(now);
+    }
+
+    void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*,
+                          const btDispatcherInfo&, btManifoldResult*) override {
+        Update();
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return btScalar(1);
+    }
+    void getAllContactManifolds(btManifoldArray&) override {}
+
+private:
+    void Report(bool touching) {
+        Collider* c0 = PhysicsWorld::ResolveCollider(a_, 0);
+        Collider* c1 = PhysicsWorld::ResolveCollider(b_, 0);
+        if (!c0 || !c1 || c0 == c1) return;
+        const std::uint32_t s0 = PhysicsWorld::SerialOf(*c0);
+        const std::uint32_t s1 = PhysicsWorld::SerialOf(*c1);
+        if (s0 == 0 || s1 == 0) return;
+        PairRecord rec;
+        rec.key = PairRecord::KeyOf(s0, s1);
+        rec.trigger = true;
+        rec.a = Handle<Collider>(s0 < s1 ? c0 : c1);
+        rec.b = Handle<Collider>(s0 < s1 ? c1 : c0);
+        tracker_.TriggerPairChanged(rec, touching);
+    }
+
+    ContactTracker& tracker_;
+    const btCollisionObject* a_;
+    const btCollisionObject* b_;
+    bool touching_ = false;
+};
+
+// Whether the pair goes the trigger pair's way: fixed for a pair's life, since an object's
+// shape and trigger flag change only by leaving the world and coming back.
+bool IsTriggerPairOfSimpleShapes(const btCollisionObject& a, const btCollisionObject& b) {
+    const ObjectTag* ta = PhysicsWorld::TagOf(&a);
+    const ObjectTag* tb = PhysicsWorld::TagOf(&b);
+    return ta && tb && (ta->trigger || tb->trigger) &&
+           HasExactOverlapTest(*a.getCollisionShape(), *b.getCollisionShape());
+}
+
 // Keeps room for as many manifold pointers as the manifold pool holds, so the dispatcher's
-// list never grows during a step.
+// list never grows during a step. Trigger pairs of spheres, capsules and boxes get a
+// TriggerPairAlgorithm from blocks kept for reuse: Bullet's algorithm pool is a few thousand
+// deep, and a crowd of enemies has more pairs than that coming and going.
 class ReservedDispatcher final : public btCollisionDispatcher {
 public:
-    ReservedDispatcher(btCollisionConfiguration* config, int manifolds)
-        : btCollisionDispatcher(config) {
+    ReservedDispatcher(btCollisionConfiguration* config, int manifolds, ContactTracker& tracker)
+        : btCollisionDispatcher(config), tracker_(tracker) {
         m_manifoldsPtr.reserve(manifolds);
+        setNearCallback(&NearCallback);
     }
+
+    void freeCollisionAlgorithm(void* ptr) override {
+        if (IsTriggerBlock(ptr)) {
+            freeTriggerBlocks_.push_back(ptr);
+            return;
+        }
+        btCollisionDispatcher::freeCollisionAlgorithm(ptr);
+    }
+
+private:
+    using Block =
+        std::aligned_storage_t<sizeof(TriggerPairAlgorithm), alignof(TriggerPairAlgorithm)>;
+    static constexpr std::size_t kBlocksPerChunk = 1024;
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!IsTriggerPairOfSimpleShapes(*o0, *o1)) {
+            defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        auto& self = static_cast<ReservedDispatcher&>(dispatcher);
+        if (pair.m_algorithm == nullptr) {
+            btCollisionAlgorithmConstructionInfo ci;
+            ci.m_dispatcher1 = &dispatcher;
+            pair.m_algorithm =
+                new (self.TakeTriggerBlock()) TriggerPairAlgorithm(ci, self.tracker_, o0, o1);
+        }
+        static_cast<TriggerPairAlgorithm*>(pair.m_algorithm)->Update();
+    }
+
+    void* TakeTriggerBlock() {
+        if (freeTriggerBlocks_.empty()) {
+            auto& chunk = triggerChunks_.emplace_back(std::make_unique<Block[]>(kBlocksPerChunk));
+            for (std::size_t i = kBlocksPerChunk; i-- > 0;) freeTriggerBlocks_.push_back(&chunk[i]);
+        }
+        void* block = freeTriggerBlocks_.back();
+        freeTriggerBlocks_.pop_back();
+        return block;
+    }
+
+    bool IsTriggerBlock(const void* ptr) const {
+        const auto* p = static_cast<const Block*>(ptr);
+        for (const auto& chunk : triggerChunks_) {
+            if (p >= chunk.get() && p < chunk.get() + kBlocksPerChunk) return true;
+        }
+        return false;
+    }
+
+    ContactTracker& tracker_;
+    std::vector<std::unique_ptr<Block[]>> triggerChunks_;
+    std::vector<void*> freeTriggerBlocks_;
 };
 
 // Bullet's pair cache grows its pair list and hash tables whenever the number of overlapping
@@ -168,13 +291,19 @@ PhysicsWorld::PhysicsWorld() {
     btDefaultCollisionConstructionInfo poolSizes;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(poolSizes);
     dispatcher_ = std::make_unique<ReservedDispatcher>(
-        config_.get(), poolSizes.m_defaultMaxPersistentManifoldPoolSize);
+        config_.get(), poolSizes.m_defaultMaxPersistentManifoldPoolSize, contacts_);
     sphereContact_ = std::make_unique<SphereContactAlgorithm::CreateFunc>();
     for (const int other : {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
-        dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other, sphereContact_.get());
-        dispatcher_->registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE, sphereContact_.get());
+        dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other,
+                                                 sphereContact_.get());
+        dispatcher_->registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE,
+                                                 sphereContact_.get());
     }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A moving object's tree volume reaches ahead along its motion by this share of its size,
+    // so a walking enemy refinds its overlapping pairs every few steps instead of every step
+    // (which, in a crowd, is every pair of the crowd). The narrow phase still decides contact.
+    broadphase_->setVelocityPrediction(kVolumeLead);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get());
@@ -380,7 +509,12 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& p) {
     flags |= p.tag.motion == Motion::Static ? btCollisionObject::CF_STATIC_OBJECT
                                             : btCollisionObject::CF_KINEMATIC_OBJECT;
     p.object->setCollisionFlags(flags);
-    p.object->setActivationState(DISABLE_DEACTIVATION);
+    // Static objects sleep, as Bullet's own static bodies do, so a sleeping body resting on
+    // them is left out of the narrow phase until something wakes it; moving ones never sleep,
+    // and a static object that moves stays awake from then on (a door, the player's hand), so
+    // what it passes over is seen whether it sleeps or not.
+    p.object->forceActivationState(p.tag.motion == Motion::Static ? ISLAND_SLEEPING
+                                                                  : DISABLE_DEACTIVATION);
     p.object->setFriction(0.6f);
     p.object->setUserPointer(&p.tag);
     SyncColliderPose(p, true);
@@ -517,7 +651,10 @@ void PhysicsWorld::SyncColliderPose(ColliderProxy& p, bool force) {
     }
     p.object->setWorldTransform(pose);
     p.object->setInterpolationWorldTransform(pose);
-    if (!force) world_->updateSingleAabb(p.object.get());
+    if (force) return;
+    if (p.object->getActivationState() == ISLAND_SLEEPING)
+        p.object->forceActivationState(DISABLE_DEACTIVATION);
+    world_->updateSingleAabb(p.object.get());
 }
 
 btTransform PhysicsWorld::BulletPose(BodyProxy& b, const Vector3& position,

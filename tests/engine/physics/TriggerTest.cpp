@@ -1,9 +1,9 @@
 // Trigger sequences and the pairing rule: who reports, once per overlap, with exits on
 // leaving, disabling, deactivating and destroying either side.
 #include "engine/objects/Object.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsTestHelpers.h"
@@ -257,6 +257,112 @@ TEST(SphereTrigger, OverlapsCapsulesAndBoxesWhenItsCentreIsWithinReach) {
             EXPECT_EQ(log->lines.size(), c.enters ? 1u : 0u);
         }
     }
+}
+
+// A capsule (a body) meets a box (a sensor, or the other way round) when the capsule's axis is
+// within its radius of the box, the box's edges rounded as Bullet's convex test rounds them;
+// two spheres when their centres are within both radii.
+TEST(TriggerPairShapes, CapsulesMeetBoxesAndSpheresMeetSpheresWhenTheirSurfacesTouch) {
+    struct Case {
+        const char* name;
+        bool capsule;     // else a sphere of radius 0.5 against a sphere of radius 0.5
+        Vector3 moverAt;  // capsule: radius 0.5, axis y ±0.5; box 2 × 2 × 2 at the origin
+        bool enters;
+    };
+    const Case cases[] = {
+        {"CapsuleSideTouching", true, {1.49f, 0, 0}, true},
+        {"CapsuleSideApart", true, {1.51f, 0, 0}, false},
+        {"CapsuleEndOnTheTop", true, {0.3f, 1.99f, 0.2f}, true},
+        {"CapsuleEndAboveTheTop", true, {0.3f, 2.01f, 0.2f}, false},
+        {"CapsuleBesideAnEdge", true, {1.3f, 0, 1.3f}, true},    // 0.42 from the edge
+        {"CapsulePastAnEdge", true, {1.4f, 0, 1.4f}, false},     // 0.57 from the edge
+        {"CapsuleThroughTheBox", true, {0.2f, 0, -0.1f}, true},  // axis inside the box
+        {"SpheresTouching", false, {0.99f, 0, 0}, true},
+        {"SpheresApart", false, {0, 1.01f, 0}, false},
+    };
+    for (bool moverIsTrigger : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (moverIsTrigger ? " (moving trigger)" : " (still trigger)"));
+            test::TestWorld world;
+            GameObject* still = world.Create("still");
+            Collider* stillShape = c.capsule
+                                       ? static_cast<Collider*>(still->AddComponent<BoxCollider>(
+                                             Vector3::zero, Vector3(2, 2, 2)))
+                                       : still->AddComponent<SphereCollider>(Vector3::zero, 0.5f);
+            stillShape->isTrigger = !moverIsTrigger;
+            GameObject* mover = world.Create("mover");
+            mover->transform().SetPosition(c.moverAt + Vector3(10, 0, 0));
+            Collider* moverShape =
+                c.capsule ? static_cast<Collider*>(
+                                mover->AddComponent<CapsuleCollider>(Vector3::zero, 0.5f, 2.0f))
+                          : mover->AddComponent<SphereCollider>(Vector3::zero, 0.5f);
+            moverShape->isTrigger = moverIsTrigger;
+            mover->AddComponent<Rigidbody>()->SetKinematic(true);
+            auto* log = still->AddComponent<MessageLog>();
+            world.Step(2);
+            mover->transform().SetPosition(c.moverAt);
+            world.Step(2);
+            const std::vector<std::string> entered{"TriggerEnter:mover"};
+            EXPECT_EQ(log->lines, c.enters ? entered : std::vector<std::string>{});
+            mover->transform().SetPosition(c.moverAt + Vector3(10, 0, 0));
+            world.Step(2);
+            EXPECT_EQ(log->lines.size(), c.enters ? 2u : 0u);
+        }
+    }
+}
+
+// A trigger rebuilt while it overlaps (its layer or shape changed, so its simulation object left
+// the world and came back) never stopped touching: no exit, no second enter. Sphere zones keep
+// their pairs' state with the pair, box zones in contact manifolds; both behave alike.
+TEST(TriggerRebuild, AZoneRebuiltWhileOverlappingSendsNothing) {
+    for (bool sphereZone : {true, false}) {
+        SCOPED_TRACE(sphereZone ? "sphere zone" : "box zone");
+        test::TestWorld world;
+        GameObject* zone = world.Create("zone");
+        Collider* shape =
+            sphereZone
+                ? static_cast<Collider*>(zone->AddComponent<SphereCollider>(Vector3::zero, 1.0f))
+                : zone->AddComponent<BoxCollider>(Vector3::zero, Vector3(2, 2, 2));
+        shape->isTrigger = true;
+        auto* zoneLog = zone->AddComponent<MessageLog>();
+        GameObject* mover = MakeBox("mover", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+        mover->AddComponent<Rigidbody>()->SetKinematic(true);
+        world.Step(2);
+        ASSERT_THAT(zoneLog->lines, ElementsAre("TriggerEnter:mover"));
+        zone->SetLayer(Layers::Item);
+        world.Step(2);
+        if (sphereZone)
+            static_cast<SphereCollider*>(shape)->SetRadius(1.2f);
+        else
+            static_cast<BoxCollider*>(shape)->SetSize(Vector3(2.4f, 2.4f, 2.4f));
+        world.Step(2);
+        EXPECT_THAT(zoneLog->lines, ElementsAre("TriggerEnter:mover"));
+        mover->transform().SetPosition({5, 0, 0});
+        world.Step(2);
+        EXPECT_THAT(zoneLog->lines, ElementsAre("TriggerEnter:mover", "TriggerExit:mover"));
+    }
+}
+
+// The level's still colliders sleep, so a body asleep on the floor costs no narrow phase; it
+// stays touching the floor all the while, and a still trigger that starts to move (the hand)
+// still notices a sleeping body it passes over.
+TEST(SleepingBodies, StayOnTheFloorAndAreSeenByAStillTriggerThatMoves) {
+    test::TestWorld world;
+    MakeBox("floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* crate = MakeBox("crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* body = crate->AddComponent<Rigidbody>();
+    auto* crateLog = crate->AddComponent<MessageLog>();
+    GameObject* hand = MakeBox("hand", {4, 0.5f, 4}, {0.5f, 0.5f, 0.5f}, true);
+    auto* handLog = hand->AddComponent<MessageLog>();
+    for (int i = 0; i < 600 && !body->IsSleeping(); ++i) world.Step(1);
+    ASSERT_TRUE(body->IsSleeping());
+    world.Step(120);
+    EXPECT_THAT(crateLog->lines, ElementsAre("CollisionEnter:floor"));
+    hand->transform().SetPosition({0.2f, 0.6f, 0});
+    world.Step(2);
+    EXPECT_THAT(handLog->lines, ElementsAre("TriggerEnter:crate"));
+    EXPECT_TRUE(body->IsSleeping());
 }
 
 }  // namespace
