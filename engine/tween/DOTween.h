@@ -2,6 +2,8 @@
 // tweens found by id or by target. Shortcuts for transforms and widgets are in TweenShortcuts.h.
 #pragma once
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -34,6 +36,12 @@ public:
         return TweenHandle(TweenSystem::Instance().CreateTweener(
             std::make_unique<ValuePlugin<T>>(std::move(getter), std::move(setter), endValue),
             duration));
+    }
+    /// Makes room for this many tweens and sequences alive at once, so that reaching that many
+    /// later allocates no tween record.
+    static void SetTweensCapacity(int tweeners, int sequences) {
+        TweenSystem::Instance().Reserve(static_cast<std::size_t>(std::max(tweeners, 0)) +
+                                        static_cast<std::size_t>(std::max(sequences, 0)));
     }
     /// A tween over a custom plugin (shakes, paths, typed text and anything else).
     static TweenHandle Custom(std::unique_ptr<TweenPlugin> plugin, float duration) {

@@ -68,6 +68,26 @@ void TweenSystem::Reset() {
     ShakePlugin::ResetSeed();
 }
 
+void TweenSystem::Reserve(std::size_t tweens) {
+    const std::size_t first = slots_.size();
+    if (tweens > first) {
+        slots_.reserve(tweens);
+        free_.reserve(free_.size() + (tweens - first));
+        for (std::size_t i = first; i < tweens; ++i) {
+            slots_.push_back(std::make_unique<TweenRecord>());
+            slots_.back()->slot = static_cast<std::uint32_t>(i);
+        }
+        // Taken from the back: the lowest new slot first, after any freed before.
+        std::vector<std::uint32_t> made;
+        made.reserve(tweens - first);
+        for (std::size_t i = tweens; i-- > first;) made.push_back(static_cast<std::uint32_t>(i));
+        free_.insert(free_.begin(), made.begin(), made.end());
+    }
+    free_.reserve(slots_.size());
+    pendingFree_.reserve(slots_.size());
+    active_.reserve(slots_.size());
+}
+
 TweenId TweenSystem::Allocate() {
     std::uint32_t index;
     if (!free_.empty()) {

@@ -28,6 +28,10 @@ public:
     /// Advances every top-level tween; PostUpdate calls it with the frame's deltas.
     void Update(float deltaTime, float unscaledDeltaTime);
 
+    /// Room for `tweens` tweens and sequences alive at once, made now, so that reaching that
+    /// many later makes no record and grows no list. Never shrinks anything.
+    void Reserve(std::size_t tweens);
+
     // --- Creation ---------------------------------------------------------------------------
     TweenId CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration);
     TweenId CreateSequence();

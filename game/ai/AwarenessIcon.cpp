@@ -51,6 +51,9 @@ AwarenessIcon* AwarenessIcon::Attach(engine::GameObject& enemyObject, StateMachi
     engine::GameObject* glyphObject = engine::GameObject::Create("Glyph", &mark->transform());
     glyphObject->transform().SetLocalScale(engine::Vector3(0.8f, 0.8f, 0.8f));
     auto* glyph = glyphObject->AddComponent<engine::SpriteRenderer>();
+    // Both glyphs are painted now, with the enemy, not on the frame the enemy first turns.
+    glyph->sprite = art::GetIcon(art::Icon::Question);
+    art::GetIcon(art::Icon::Exclamation);
     glyph->billboard = true;
     glyph->sortingOrder = 11;
     glyph->SetEnabled(false);

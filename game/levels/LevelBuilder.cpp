@@ -8,6 +8,7 @@
 #include "engine/objects/EngineLoop.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/RoutineScheduler.h"
+#include "engine/tween/DOTween.h"
 #include "engine/system/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "game/levels/LevelData.h"
@@ -32,14 +33,20 @@ constexpr std::size_t kFrameBytesPerEnemy = 8 * 1024;
 constexpr std::size_t kBaseRoutines = 64;
 constexpr std::size_t kBaseInvokes = 32;
 constexpr std::size_t kBaseFrameBytes = 16 * 1024;
+// Tweens: doors, drawers, loot flights, the HUD's and the enemies' (a door an enemy pushes).
+constexpr int kBaseTweens = 192;
+constexpr int kTweensPerEnemy = 4;
+constexpr int kSequences = 48;
 
 // Made when the level is built, so that an enemy's first chase or the first noise it hears,
-// however late in the run, finds its routine's slot and frame waiting.
+// however late in the run, finds its routine's slot and frame waiting (and a tween its record).
 void ReserveRoutinesFor(const LevelFile& level) {
     const std::size_t enemies = level.enemies.size();
     engine::EngineLoop::routines().Reserve(kBaseRoutines + enemies * kRoutinesPerEnemy,
                                            kBaseInvokes + enemies * kInvokesPerEnemy,
                                            kBaseFrameBytes + enemies * kFrameBytesPerEnemy);
+    engine::tween::DOTween::SetTweensCapacity(
+        kBaseTweens + static_cast<int>(enemies) * kTweensPerEnemy, kSequences);
 }
 
 Transform& Group(const char* name, Transform& parent) {
