@@ -938,6 +938,14 @@ struct Bot::Impl {
         return prints;
     }
 
+    static bool FootprintsShown() {
+        return std::any_of(std::begin(kFootprintTrails), std::end(kFootprintTrails),
+                           [](const char* trail) {
+                               const GameObject* go = FindShown(trail);
+                               return go && go->transform().childCount() > 0;
+                           });
+    }
+
     static bool AnyHandPrompt() {
         return Shown(tutorial::kRightButtonHandName) || Shown(tutorial::kDragHandName) ||
                Shown(tutorial::kDepositButtonHandName);
@@ -992,11 +1000,10 @@ struct Bot::Impl {
     // What the drag hand asks to look at: the nearest loot not yet taken (the one in the closed
     // cabinet is seen through its door), else the furniture the tutorial is about.
     bool LookTarget(int attempt, Vector3& target) const {
-        std::vector<PickAndDropItem*> items;
-        engine::SceneManager::FindObjectsOfType(items);
         float best = 1e9f;
-        for (PickAndDropItem* item : items) {
-            if (item->IsCollected()) continue;
+        for (const engine::Handle<PickAndDropItem>& handle : loot) {
+            const PickAndDropItem* item = handle.Get();
+            if (!item || !item->gameObject().activeInHierarchy() || item->IsCollected()) continue;
             const float d = Flat(item->transform().position(), Pose());
             if (d < best) {
                 best = d;
@@ -1046,7 +1053,7 @@ struct Bot::Impl {
                 Vector3 target;
                 if (LookTarget(lookAttempt++, target)) co_await AimAt(target);
                 co_await Wait(0.5);
-            } else if (InPlay() && !ShownFootprints().empty()) {
+            } else if (InPlay() && FootprintsShown()) {
                 co_await FollowFootprints();
             }
             co_await Frame();  // every turn of the loop lets a frame run
@@ -1061,7 +1068,7 @@ struct Bot::Impl {
                                  tutorial::kDragHandName, tutorial::kJoystickHandName}) {
             if (Shown(name)) return name;
         }
-        return ShownFootprints().empty() ? "none" : "footprints";
+        return FootprintsShown() ? "footprints" : "none";
     }
 
     static bool InTutorial() { return Shown(tutorial::kTutorialCanvasName); }
