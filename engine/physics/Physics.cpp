@@ -9,6 +9,7 @@
 #include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/physics/internal/RayQuery.h"
+#include "engine/physics/internal/ShapeDistance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,13 +64,20 @@ private:
     bool triggers_;
 };
 
+// Further than this from a shape, Bullet's ray test of it cannot report a hit.
+constexpr btScalar kSureMiss = 0.01f;
+
 class AllFiltered final : public btCollisionWorld::RayResultCallback {
 public:
     AllFiltered(const btVector3& from, const btVector3& to, float length, std::uint32_t mask,
                 bool triggers, std::vector<RaycastHit>& out)
         : from_(from), to_(to), length_(length), mask_(mask), triggers_(triggers), out_(out) {}
+    // A sight ray through a crowd crosses the bounds of every body in it; Bullet's convex cast
+    // of each is a GJK iteration. Shapes the segment surely misses are left out before it.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PassesQueryFilter(proxy, mask_, triggers_);
+        if (!PassesQueryFilter(proxy, mask_, triggers_)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !detail::SegmentSurelyMisses(from_, to_, *object, kSureMiss);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {

@@ -46,8 +46,10 @@ public:
 
     /// The key bindings, listed by --help and the README.
     std::vector<ButtonBinding> bindings;
-    /// Where the look drag starts, as a fraction of the screen from the bottom-left.
-    Vector2 lookAnchor{0.75f, 0.5f};
+    /// Where the look drag starts, as a fraction of the screen from the bottom-left: on the look
+    /// area above and left of the HUD's buttons, so the finger never presses one of them (a
+    /// press on the interact button would collect the loot or open the door in view).
+    Vector2 lookAnchor{0.62f, 0.65f};
     /// Pixels of look drag per pixel of mouse motion.
     float lookScale = 1.0f;
     /// The key that toggles pointer lock (mouse look without holding a button).

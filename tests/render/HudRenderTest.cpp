@@ -17,6 +17,7 @@
 #include "game/hud/ControlLook.h"
 #include "game/hud/HudBuilder.h"
 #include "game/hud/UiManager.h"
+#include "game/player/LookArea.h"
 #include "game/player/PlayerRig.h"
 #include "tests/render/RenderFixture.h"
 
@@ -182,6 +183,47 @@ TEST_F(HudRenderTest, TheDesktopKeysPressTheHudsControls) {
         ui->InteractButton->gameObject().SetActive(true);
         ui->DepositButton->gameObject().SetActive(true);
         world.Step();
+    }
+}
+
+// The mouse look presses a finger onto the look area; where the HUD's buttons sit that finger
+// would press them too, so looking round with loot or a door in view would collect or open it.
+TEST_F(HudRenderTest, AMouseLookDragsTheLookAreaAndPressesNoControl) {
+    game::UiManager* ui = GameObject::Find(game::hud::kHudName)->GetComponent<game::UiManager>();
+    ui->InteractButton->gameObject().SetActive(true);
+    ui->DepositButton->gameObject().SetActive(true);
+    world.Step();
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{kWidth, kHeight}, Size{1280, 720}, Size{1024, 768}, Size{2560, 1080}}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        Screen::SetSize(size.width, size.height);
+        world.Step();
+        SdlInputMapper mapper;
+        mapper.SetScreen(size.width, size.height, size.width, size.height);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_RIGHT;
+        mapper.Handle(e);
+        world.Step();
+        EXPECT_TRUE(game::LookArea::isLooking);
+        for (const SdlInputMapper::ButtonBinding& binding : mapper.bindings) {
+            const auto* look = GameObject::Find(binding.objectName)->GetComponent<game::ControlLook>();
+            EXPECT_EQ(look->state(), game::ControlLook::State::Normal) << binding.objectName;
+        }
+        e = {};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = 40;
+        mapper.Handle(e);
+        world.Step();
+        e = {};
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_RIGHT;
+        mapper.Handle(e);
+        world.Step();
+        EXPECT_TRUE(ui->InteractButton->gameObject().activeSelf()) << "the interact button was not pressed";
+        EXPECT_FALSE(game::LookArea::isLooking);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -123,22 +124,28 @@ private:
         std::aligned_storage_t<sizeof(TriggerPairAlgorithm), alignof(TriggerPairAlgorithm)>;
     static constexpr std::size_t kBlocksPerChunk = 1024;
 
+    // A trigger pair's algorithm is marked in the pair's spare user slot, which Bullet's pair
+    // cache leaves alone, so a crowd's pairs are told apart without looking at their objects.
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
+        if (pair.m_algorithm != nullptr && pair.m_internalInfo1 == pair.m_algorithm) {
+            static_cast<TriggerPairAlgorithm*>(pair.m_algorithm)->Update();
+            return;
+        }
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (!IsTriggerPairOfSimpleShapes(*o0, *o1)) {
+        if (pair.m_algorithm != nullptr || !IsTriggerPairOfSimpleShapes(*o0, *o1)) {
             defaultNearCallback(pair, dispatcher, info);
             return;
         }
         auto& self = static_cast<ReservedDispatcher&>(dispatcher);
-        if (pair.m_algorithm == nullptr) {
-            btCollisionAlgorithmConstructionInfo ci;
-            ci.m_dispatcher1 = &dispatcher;
-            pair.m_algorithm =
-                new (self.TakeTriggerBlock()) TriggerPairAlgorithm(ci, self.tracker_, o0, o1);
-        }
-        static_cast<TriggerPairAlgorithm*>(pair.m_algorithm)->Update();
+        btCollisionAlgorithmConstructionInfo ci;
+        ci.m_dispatcher1 = &dispatcher;
+        auto* algorithm =
+            new (self.TakeTriggerBlock()) TriggerPairAlgorithm(ci, self.tracker_, o0, o1);
+        pair.m_algorithm = algorithm;
+        pair.m_internalInfo1 = algorithm;
+        algorithm->Update();
     }
 
     void* TakeTriggerBlock() {
@@ -771,6 +778,7 @@ void PhysicsWorld::Step(float dt) {
     Sync(true);
     KeepSleepersInDynamicSet();
     world_->stepSimulation(dt, 0);
+    RebuildStillTreeWhenItGrew();
 
     for (auto& bp : bodies_) {
         BodyProxy& b = *bp;
@@ -798,6 +806,20 @@ void PhysicsWorld::KeepSleepersInDynamicSet() {
     for (auto& b : bodies_) {
         if (b->body && !b->body->isActive()) world_->updateSingleAabb(b->body.get());
     }
+}
+
+// Objects that have not moved for two steps (walls, floors, furniture) settle into the
+// broadphase's second tree one insertion at a time, which leaves it much deeper than a tree
+// built over all of them at once; every ray and sweep walks it (the loot scanner casts one per
+// item in view each frame). Rebuilt top-down once a level's worth of objects has settled, and
+// again only when it has grown or shrunk by an eighth since, not as the odd door or body comes
+// and goes.
+void PhysicsWorld::RebuildStillTreeWhenItGrew() {
+    btDbvt& still = broadphase_->m_sets[1];
+    const int change = std::abs(still.m_leaves - stillTreeLeaves_);
+    if (change == 0 || change * 8 < std::max(stillTreeLeaves_, 64)) return;
+    still.optimizeTopDown();
+    stillTreeLeaves_ = still.m_leaves;
 }
 
 // --- Pairs and messages ------------------------------------------------------------------

@@ -159,6 +159,7 @@ private:
                                   const Quaternion& rotation);
     Rigidbody* FindAttachedBody(const Collider& c) const;
     void KeepSleepersInDynamicSet();
+    void RebuildStillTreeWhenItGrew();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<SphereContactAlgorithm::CreateFunc> sphereContact_;  // outlives the dispatcher
@@ -177,6 +178,7 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> spareBodies_;
     std::uint32_t nextSerial_ = 1;
     int dirtyCount_ = 0;
+    int stillTreeLeaves_ = 0;  // leaves of the broadphase's still tree when it was last rebuilt
     Vector3 appliedGravity_;
 
     CollisionFilter filter_;

@@ -4,7 +4,9 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine::detail {
 
@@ -111,7 +113,90 @@ bool SegmentMeetsRoundedBox(const Segment& s, const btBoxShape& box, const btTra
     return f1 <= reachSq || f2 <= reachSq;
 }
 
+// The squared distance between segments p0-p1 and q0-q1 (the closest points of two segments,
+// clamped to both).
+btScalar SegmentSegmentDistanceSq(const btVector3& p0, const btVector3& p1, const btVector3& q0,
+                                  const btVector3& q1) {
+    const btVector3 d1 = p1 - p0;
+    const btVector3 d2 = q1 - q0;
+    const btVector3 r = p0 - q0;
+    const btScalar a = d1.length2();
+    const btScalar e = d2.length2();
+    const btScalar f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length2();
+    if (a <= SIMD_EPSILON) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= SIMD_EPSILON) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2);
+            const btScalar denom = a * e - b * b;
+            s = denom > SIMD_EPSILON ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1))
+                                     : btScalar(0);
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p0 + d1 * s) - (q0 + d2 * t)).length2();
+}
+
+// Whether the segment a-b (in the box's frame) stays outside the box grown by `grow` on every
+// side: the slab test.
+bool SegmentMissesBox(const btVector3& a, const btVector3& b, const btVector3& half,
+                      btScalar grow) {
+    btScalar enter = 0, leave = 1;
+    const btVector3 d = b - a;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar h = half[i] + grow;
+        if (std::fabs(d[i]) < SIMD_EPSILON) {
+            if (std::fabs(a[i]) > h) return true;
+            continue;
+        }
+        btScalar t0 = (-h - a[i]) / d[i];
+        btScalar t1 = (h - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool SegmentSurelyMisses(const btVector3& from, const btVector3& to, const btCollisionObject& o,
+                         btScalar tolerance) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    const btTransform& pose = o.getWorldTransform();
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar reach =
+                static_cast<const btSphereShape*>(shape)->getRadius() + tolerance;
+            return SegmentSegmentDistanceSq(from, to, pose.getOrigin(), pose.getOrigin()) >
+                   reach * reach;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const Segment core = CapsuleCore(o);
+            const btScalar reach = core.radius + tolerance;
+            return SegmentSegmentDistanceSq(from, to, core.a, core.b) > reach * reach;
+        }
+        case BOX_SHAPE_PROXYTYPE:
+            return SegmentMissesBox(
+                pose.invXform(from), pose.invXform(to),
+                static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), tolerance);
+        default:
+            return false;
+    }
+}
 
 bool HasExactOverlapTest(const btCollisionShape& a, const btCollisionShape& b) {
     const int ta = a.getShapeType();

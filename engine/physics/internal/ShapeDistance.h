@@ -32,4 +32,10 @@ bool HasExactOverlapTest(const btCollisionShape& a, const btCollisionShape& b);
 /// capsule meets a box by Bullet's convex surfaces (the box's core rounded by its margin).
 bool TriggerShapesOverlap(const btCollisionObject& a, const btCollisionObject& b);
 
+/// True when the segment from→to passes further than `tolerance` from the object's sphere,
+/// capsule or box, so no ray test of it can report a hit; false for a segment that may hit
+/// it, and for every other shape.
+bool SegmentSurelyMisses(const btVector3& from, const btVector3& to, const btCollisionObject& o,
+                         btScalar tolerance);
+
 }  // namespace engine::detail

@@ -1,4 +1,5 @@
 // Ray queries: nearest hit, layer masks, triggers, distance limits, hit geometry.
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestHelpers.h"
 #include "tests/support/TestWorld.h"
@@ -124,6 +125,51 @@ TEST_F(RaycastTest, DisabledAndDeactivatedCollidersAreNotHit) {
     GameObject::Find("middle")->SetActive(false);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Everything(), false));
     EXPECT_EQ(hit.collider->gameObject().name, "far");
+}
+
+// A sight ray through a crowd: every body it passes through is reported, grazing ones too, and
+// none it passes by. RaycastAll leaves out the shapes the segment surely misses before Bullet's
+// own test, which must not drop a hit Bullet would report.
+TEST(RaycastAllThroughACrowd, ReportsEveryShapeTheRayCrossesAndNoneItPassesBy) {
+    test::TestWorld world;
+    struct Body {
+        const char* name;
+        int shape;  // 0 capsule (radius 0.3, height 1.8), 1 sphere (radius 0.5), 2 box (1 m)
+        Vector3 at;
+        bool hit;
+    };
+    // The ray runs along x at y = 0.5, z = 0.
+    const Body bodies[] = {
+        {"capsuleAcross", 0, {2, 0.5f, 0}, true},
+        {"capsuleGrazed", 0, {4, 0.5f, 0.295f}, true},
+        {"capsuleBeside", 0, {6, 0.5f, 0.33f}, false},
+        {"sphereAcross", 1, {12, 0.5f, 0.2f}, true},
+        {"sphereBeside", 1, {14, 0.5f, 0.53f}, false},
+        {"boxEdge", 2, {16, 0.5f, 0.49f}, true},
+        {"boxBeside", 2, {18, 0.5f, 0.53f}, false},
+    };
+    for (const Body& b : bodies) {
+        GameObject* go = world.Create(b.name);
+        go->transform().SetPosition(b.at);
+        if (b.shape == 0) {
+            go->AddComponent<CapsuleCollider>(Vector3::zero, 0.3f, 1.8f);
+        } else if (b.shape == 1) {
+            go->AddComponent<SphereCollider>(Vector3::zero, 0.5f);
+        } else {
+            go->AddComponent<BoxCollider>(Vector3::zero, Vector3(1, 1, 1));
+        }
+        go->AddComponent<Rigidbody>()->SetKinematic(true);
+    }
+    world.Step(2);
+    std::vector<RaycastHit> hits;
+    Physics::RaycastAll({0, 0.5f, 0}, {1, 0, 0}, hits, 30, LayerMask::Everything());
+    std::vector<std::string> names;
+    for (const RaycastHit& h : hits) names.push_back(h.collider->gameObject().name);
+    std::vector<std::string> expected;
+    for (const Body& b : bodies) {
+        if (b.hit) expected.push_back(b.name);
+    }
+    EXPECT_EQ(names, expected);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "game/ai/swarmer/SwarmerEnemy.h"
 #include "game/ai/swarmer/SwarmerPickUpState.h"
 #include "game/ai/states/DieState.h"
+#include "engine/ui/Text.h"
+#include "game/hud/HudBuilder.h"
 #include "game/items/CollectableItem.h"
 #include "game/items/PickAndDropItem.h"
 #include "game/persistence/variables/Int.h"
@@ -74,6 +76,13 @@ TEST_F(SwarmerScenario, SwarmerStealsTheFirstBagItemFleesToTheFarthestPointAndDr
     }
     ASSERT_TRUE(carried) << "the swarmer never stole the item";
     EXPECT_EQ(cash->Value, cashWithItem - price) << "the stolen price leaves the level cash";
+    {
+        engine::GameObject* counter = engine::GameObject::Find(hud::kCoinTargetTextName);
+        ASSERT_NE(counter, nullptr);
+        const std::string shown = counter->GetComponent<engine::Text>()->text();
+        EXPECT_EQ(shown.substr(0, shown.find('/')), std::to_string(cashWithItem - price))
+            << "the HUD counter shows the loss: " << shown;
+    }
     EXPECT_TRUE(item->transform().IsChildOf(swarmer->transform())) << "carried off";
     const int target = swarmer->swarmerPickUp->currentIndex;
     EXPECT_EQ(target, swarmer->swarmerPickUp->GetFarthestPointIndex());
