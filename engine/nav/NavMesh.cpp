@@ -451,6 +451,9 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath&
     q.findStraightPath(start, end, sys.polys, npolys, sys.straight, nullptr, nullptr, &ncorners,
                        kMaxCorners);
     if (ncorners == 0) return false;
+    // Room for the longest path at once: a path kept and recalculated (an agent's) never
+    // grows again, however much longer its next route is.
+    path.corners.reserve(static_cast<std::size_t>(kMaxCorners));
     for (int i = 0; i < ncorners; ++i) {
         path.corners.emplace_back(sys.straight[i * 3], sys.straight[i * 3 + 1],
                                   sys.straight[i * 3 + 2]);
