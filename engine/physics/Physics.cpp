@@ -255,6 +255,7 @@ void Physics::PrepareInactive(GameObject& root) {
     PhysicsWorld& world = PhysicsWorld::Get();
     for (Collider* c : colliders) world.Prepare(*c);
     for (Rigidbody* rb : bodies) world.Prepare(*rb);
+    world.ReserveIslands();
 }
 
 void Physics::SetDebugDraw(PhysicsDebugDraw* sink) {

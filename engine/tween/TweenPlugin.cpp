@@ -17,4 +17,6 @@ void* TweenPlugin::operator new(std::size_t size) { return Pool().Allocate(size)
 
 void TweenPlugin::operator delete(void* block, std::size_t size) noexcept { Pool().Free(block, size); }
 
+void TweenPlugin::ReserveBlocks(std::size_t bytes) { Pool().Reserve(bytes); }
+
 }  // namespace engine::tween

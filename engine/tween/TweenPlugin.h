@@ -22,6 +22,9 @@ public:
     /// from blocks recycled by size, so a steady rate of new tweens allocates nothing.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
+    /// Makes room for plugins of `bytes` in all, so a level's first door swung late in a run
+    /// finds its plugin's block waiting.
+    static void ReserveBlocks(std::size_t bytes);
 };
 
 }  // namespace engine::tween

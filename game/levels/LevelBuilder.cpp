@@ -9,8 +9,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/RoutineScheduler.h"
 #include "engine/tween/DOTween.h"
+#include "engine/tween/TweenPlugin.h"
 #include "engine/system/Log.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelPrefabs.h"
 #include "game/levels/PrefabRegistry.h"
@@ -37,6 +39,7 @@ constexpr std::size_t kBaseFrameBytes = 16 * 1024;
 constexpr int kBaseTweens = 192;
 constexpr int kTweensPerEnemy = 4;
 constexpr int kSequences = 48;
+constexpr std::size_t kBytesPerTweenPlugin = 128;  // the largest common plugins, rounded up
 
 // Made when the level is built, so that an enemy's first chase or the first noise it hears,
 // however late in the run, finds its routine's slot and frame waiting (and a tween its record).
@@ -45,8 +48,10 @@ void ReserveRoutinesFor(const LevelFile& level) {
     engine::EngineLoop::routines().Reserve(kBaseRoutines + enemies * kRoutinesPerEnemy,
                                            kBaseInvokes + enemies * kInvokesPerEnemy,
                                            kBaseFrameBytes + enemies * kFrameBytesPerEnemy);
-    engine::tween::DOTween::SetTweensCapacity(
-        kBaseTweens + static_cast<int>(enemies) * kTweensPerEnemy, kSequences);
+    const int tweens = kBaseTweens + static_cast<int>(enemies) * kTweensPerEnemy;
+    engine::tween::DOTween::SetTweensCapacity(tweens, kSequences);
+    engine::tween::TweenPlugin::ReserveBlocks(static_cast<std::size_t>(tweens) *
+                                              kBytesPerTweenPlugin);
 }
 
 Transform& Group(const char* name, Transform& parent) {
@@ -182,6 +187,8 @@ void LevelBuilder::Build(const LevelFile& level, LevelData& data) {
     }
     ReserveRoutinesFor(level);
     content->SetActive(true);
+    // What stays switched off until later in the run (and the island finder) is made ready.
+    engine::Physics::PrepareInactive(*content);
     // Baked from this level's static colliders only: doors, loot and bodies are left out.
     if (!engine::NavMesh::Bake(engine::NavMeshBuildSettings{}, &root)) {
         engine::Log::Error("{}: the level's navmesh could not be baked", level.source);

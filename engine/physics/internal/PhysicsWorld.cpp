@@ -22,6 +22,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 namespace engine::detail {
 namespace {
 
@@ -396,6 +398,18 @@ void PhysicsWorld::Prepare(Rigidbody& rb) {
     const std::size_t all = bodies_.size() + spareBodies_.size() + preparedBodies_.size();
     bodies_.reserve(all);
     spareBodies_.reserve(all);
+}
+
+void PhysicsWorld::ReserveIslands() {
+    const std::size_t known = colliders_.size() + bodies_.size() + spareColliders_.size() +
+                              spareBodies_.size() + preparedColliders_.size() +
+                              preparedBodies_.size();
+    const std::size_t room = known + known / 4 + 16;
+    btUnionFind& islands = world_->getSimulationIslandManager()->getUnionFind();
+    // Every step sets the size anew (reset); the storage stays.
+    if (static_cast<std::size_t>(islands.getNumElements()) < room) {
+        islands.allocate(static_cast<int>(room));
+    }
 }
 
 void PhysicsWorld::Register(Collider& c) {

@@ -99,6 +99,9 @@ public:
     /// kept for it alone until it registers; nothing enters the simulation.
     void Prepare(Collider& c);
     void Prepare(Rigidbody& rb);
+    /// Sizes the island finder for every object registered, prepared or spare (and some more),
+    /// so a step that first sees a new peak of objects allocates nothing.
+    void ReserveIslands();
     void Register(Collider& c);
     /// Ends the collider's pairs with exits to both sides, unless `notify` is false (the
     /// collider is being destroyed without OnDisable: nothing may be called on it then).
