@@ -69,8 +69,21 @@ private:
     btVector3 direction_;
 };
 
+// Level geometry has no body; enemies, doors and other controllers move and may be
+// squeezed against it, so the world's pushes outrank theirs.
+bool IsWorldGeometry(const btCollisionObject* obj) {
+    const detail::ObjectTag* tag = PhysicsWorld::TagOf(obj);
+    return tag && !tag->body && !(tag->collider && tag->collider->isController);
+}
+
+// The deepest overlap with level geometry and with anything that moves, kept apart.
 class PenetrationCallback final : public btCollisionWorld::ContactResultCallback {
 public:
+    struct Deepest {
+        float depth = 0;
+        Vector3 push;
+    };
+
     PenetrationCallback(const PhysicsWorld& world, const CharacterController& self,
                         const btCollisionObject* selfObject)
         : world_(world), self_(self), selfObject_(selfObject) {}
@@ -79,18 +92,20 @@ public:
                       static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
+                             const btCollisionObjectWrapper* w1, int, int) override {
         const float depth = static_cast<float>(cp.getDistance());
-        if (depth >= -1e-4f || depth >= deepest) return 0;
+        const bool selfFirst = w0->getCollisionObject() == selfObject_;
+        const btCollisionObject* other = (selfFirst ? w1 : w0)->getCollisionObject();
+        Deepest& slot = IsWorldGeometry(other) ? world : movers;
+        if (depth >= -1e-4f || depth >= slot.depth) return 0;
         // The normal points from the second object to the first.
-        const btVector3 n =
-            w0->getCollisionObject() == selfObject_ ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        deepest = depth;
-        push = FromBt(n) * -depth;
+        const btVector3 n = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        slot.depth = depth;
+        slot.push = FromBt(n) * -depth;
         return 0;
     }
-    float deepest = 0;
-    Vector3 push;
+    Deepest world;
+    Deepest movers;
 
 private:
     const PhysicsWorld& world_;
@@ -168,13 +183,23 @@ struct Mover {
         }
     }
 
+    // Out of walls first, then out of moving bodies; the last passes heed walls only, so
+    // a crowd pressing the capsule into a corner leaves it overlapping the crowd, never
+    // inside the corner.
     void Depenetrate(Vector3& pos) const {
-        for (int i = 0; i < 4; ++i) {
+        constexpr int kPasses = 4;
+        constexpr int kWorldOnlyPasses = 4;
+        for (int i = 0; i < kPasses + kWorldOnlyPasses; ++i) {
             world.PlaceController(const_cast<CharacterController&>(self), pos);
             PenetrationCallback cb(world, self, object);
             world.world().contactTest(object, cb);
-            if (cb.deepest >= 0) return;
-            pos += cb.push;
+            if (cb.world.depth < 0) {
+                pos += cb.world.push;
+            } else if (cb.movers.depth < 0 && i < kPasses) {
+                pos += cb.movers.push;
+            } else {
+                return;
+            }
         }
     }
 };

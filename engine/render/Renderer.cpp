@@ -107,6 +107,11 @@ float BottomOf(const MeshItem& item) {
     return m(1, 3) - halfY;
 }
 
+bool CoversWindow(const CameraView& view, int width, int height) {
+    return view.x <= 0 && view.y <= 0 && view.x + view.width >= width &&
+           view.y + view.height >= height;
+}
+
 void CutAway(RenderList& list, float height) {
     std::erase_if(list.meshes, [height](const MeshItem& item) { return BottomOf(item) >= height; });
 }
@@ -161,11 +166,17 @@ void Renderer::RenderFrame(int width, int height) {
         m.views.push_back(SceneCollector::ViewOf(*onlyCamera));
         m.views.back().clearColor = true;
     }
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // One clear a frame: the lowest camera clears colour and depth itself, so the window is
+    // cleared beforehand only where that camera leaves some of it (a clear is a pass over
+    // every pixel on a software rasteriser).
+    if (m.views.empty() || !m.views.front().clearColor ||
+        !CoversWindow(m.views.front(), width, height)) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width, height);
+        glClearColor(background.r, background.g, background.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     FontAtlas* fonts = m.fontsOk ? &m.fonts : nullptr;
     for (CameraView& view : m.views) {
         view.background = background;

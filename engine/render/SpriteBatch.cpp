@@ -92,8 +92,11 @@ void SpriteBatch::PackColor(const Color& c, std::uint8_t out[4]) {
     out[3] = static_cast<std::uint8_t>(Mathf::Clamp01(c.a) * 255.0f + 0.5f);
 }
 
-void SpriteBatch::Begin(const Matrix4x4& viewProjection, RenderStats* stats) {
+void SpriteBatch::Begin(const Matrix4x4& viewProjection, RenderStats* stats, bool flatOverlap) {
     vertices_.clear();
+    runs_.clear();
+    pieces_.clear();
+    flatOverlap_ = flatOverlap;
     stats_ = stats;
     texture_ = nullptr;
     program_.Use();
@@ -104,7 +107,7 @@ void SpriteBatch::Begin(const Matrix4x4& viewProjection, RenderStats* stats) {
 
 void SpriteBatch::SetTexture(const GlTexture* texture) {
     if (texture == texture_) return;
-    Flush();
+    if (!flatOverlap_) Flush();
     texture_ = texture;
 }
 
@@ -112,11 +115,46 @@ void SpriteBatch::Quad(const Vector3& a, const Vector3& b, const Vector3& c, con
                        const Vector2& uvMin, const Vector2& uvMax, const Color& color) {
     std::uint8_t rgba[4];
     PackColor(color, rgba);
+    const std::size_t first = vertices_.size();
     if (texture_ && texture_->coverColumns() > 0 && uvMin.x < uvMax.x && uvMin.y < uvMax.y) {
         CoveredQuad({a, b, c, d}, uvMin, uvMax, rgba);
-        return;
+    } else {
+        PushQuad({a, b, c, d}, uvMin, uvMax, rgba);
     }
-    PushQuad({a, b, c, d}, uvMin, uvMax, rgba);
+    if (flatOverlap_) AddPiece(first);
+}
+
+void SpriteBatch::AddPiece(std::size_t first) {
+    const std::size_t count = vertices_.size() - first;
+    if (count == 0) return;
+    float minX = vertices_[first].position.x, maxX = minX;
+    float minY = vertices_[first].position.y, maxY = minY;
+    for (std::size_t i = first + 1; i < first + count; ++i) {
+        const Vector3& p = vertices_[i].position;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // The latest run of this texture takes it unless a run after that one overlaps it
+    // (touching counts: a shared edge may share a blended pixel).
+    std::size_t target = runs_.size();
+    for (std::size_t r = runs_.size(); r-- > 0;) {
+        const Run& run = runs_[r];
+        if (run.texture == texture_) {
+            target = r;
+            break;
+        }
+        if (run.minX <= maxX && minX <= run.maxX && run.minY <= maxY && minY <= run.maxY) break;
+    }
+    if (target == runs_.size()) runs_.push_back({texture_, minX, minY, maxX, maxY, 0});
+    Run& run = runs_[target];
+    run.minX = std::min(run.minX, minX);
+    run.minY = std::min(run.minY, minY);
+    run.maxX = std::max(run.maxX, maxX);
+    run.maxY = std::max(run.maxY, maxY);
+    run.vertexCount += count;
+    pieces_.push_back({target, first, count});
 }
 
 void SpriteBatch::PushQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin,
@@ -169,36 +207,81 @@ void SpriteBatch::CoveredQuad(const std::array<Vector3, 4>& corners, const Vecto
 }
 
 void SpriteBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
+    const std::size_t first = vertices_.size();
     vertices_.insert(vertices_.end(), {a, b, c});
+    if (flatOverlap_) AddPiece(first);
 }
 
 void SpriteBatch::Flush() {
     if (vertices_.empty() || !program_.valid()) {
         vertices_.clear();
+        runs_.clear();
+        pieces_.clear();
         return;
     }
-    if (texture_) {
-        program_.Use();
-        texture_->Bind(0);
-    } else {
-        flat_.Use();
+    if (flatOverlap_) {
+        FlushRuns();
+        return;
     }
+    Upload(vertices_);
+    DrawRange(texture_, 0, vertices_.size());
+    glBindVertexArray(0);
+    vertices_.clear();
+}
+
+// Each run's vertices together, runs in order and pieces in order within each: one upload,
+// one draw per run.
+void SpriteBatch::FlushRuns() {
+    std::size_t offset = 0;
+    for (Run& run : runs_) {
+        const std::size_t count = run.vertexCount;
+        run.vertexCount = offset;  // now where the run starts, advanced as pieces land
+        offset += count;
+    }
+    ordered_.resize(offset);
+    for (const Piece& piece : pieces_) {
+        std::size_t& at = runs_[piece.run].vertexCount;
+        std::copy_n(vertices_.begin() + static_cast<std::ptrdiff_t>(piece.first), piece.count,
+                    ordered_.begin() + static_cast<std::ptrdiff_t>(at));
+        at += piece.count;
+    }
+    Upload(ordered_);
+    std::size_t first = 0;
+    for (const Run& run : runs_) {
+        DrawRange(run.texture, first, run.vertexCount - first);
+        first = run.vertexCount;
+    }
+    glBindVertexArray(0);
+    vertices_.clear();
+    runs_.clear();
+    pieces_.clear();
+}
+
+void SpriteBatch::Upload(const std::vector<BatchVertex>& vertices) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::size_t bytes = vertices_.size() * sizeof(BatchVertex);
+    const std::size_t bytes = vertices.size() * sizeof(BatchVertex);
     if (bytes > gpuCapacity_) {
         gpuCapacity_ = std::max(bytes, gpuCapacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpuCapacity_), nullptr,
                      GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+}
+
+void SpriteBatch::DrawRange(const GlTexture* texture, std::size_t first, std::size_t count) {
+    if (count == 0) return;
+    if (texture) {
+        program_.Use();
+        texture->Bind(0);
+    } else {
+        flat_.Use();
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
     if (stats_) {
         ++stats_->drawCalls;
-        stats_->triangles += static_cast<int>(vertices_.size() / 3);
+        stats_->triangles += static_cast<int>(count / 3);
     }
-    glBindVertexArray(0);
-    vertices_.clear();
 }
 
 }  // namespace engine

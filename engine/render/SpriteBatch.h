@@ -32,8 +32,12 @@ public:
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
     bool Init(bool gles);
-    /// Starts a run of drawing with this transform; `stats` counts the draw calls.
-    void Begin(const Matrix4x4& viewProjection, RenderStats* stats);
+    /// Starts a run of drawing with this transform; `stats` counts the draw calls. With
+    /// `flatOverlap` (a 2D pass, x/y in pixels, every triangle blended), geometry may be drawn
+    /// earlier than it came, together with an earlier run of its texture, when it covers
+    /// nothing drawn in between: only what overlaps keeps its order, so the picture stays the
+    /// same with one draw per texture where icons alternate with their backgrounds.
+    void Begin(const Matrix4x4& viewProjection, RenderStats* stats, bool flatOverlap = false);
     /// Later triangles sample this texture (nullptr: vertex colour only).
     void SetTexture(const GlTexture* texture);
     /// One quad from four corners in order (bottom-left, bottom-right, top-right, top-left).
@@ -53,6 +57,26 @@ private:
     void CoveredQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin,
                      const Vector2& uvMax, const std::uint8_t rgba[4]);
 
+    /// One texture's draw of a flat-overlap pass and the box around what it holds.
+    struct Run {
+        const GlTexture* texture;
+        float minX, minY, maxX, maxY;
+        std::size_t vertexCount;
+    };
+    /// Vertices [first, first + count) of `vertices_` belong to `run`.
+    struct Piece {
+        std::size_t run, first, count;
+    };
+    /// Files the vertices added since `first` (one quad or triangle) under a run.
+    void AddPiece(std::size_t first);
+    void FlushRuns();
+    void Upload(const std::vector<BatchVertex>& vertices);
+    void DrawRange(const GlTexture* texture, std::size_t first, std::size_t count);
+
+    bool flatOverlap_ = false;
+    std::vector<Run> runs_;
+    std::vector<Piece> pieces_;
+    std::vector<BatchVertex> ordered_;
     ShaderProgram program_;
     ShaderProgram flat_;
     int viewProjLoc_ = -1;

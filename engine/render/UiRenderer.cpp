@@ -91,7 +91,7 @@ void UiRenderer::Draw(SpriteBatch& batch, FontAtlas* fonts, TextureCache& textur
     // Canvas world space is the screen in pixels, origin bottom-left.
     const Matrix4x4 ortho = Matrix4x4::Ortho(0.0f, static_cast<float>(Screen::width()), 0.0f,
                                              static_cast<float>(Screen::height()), -1.0f, 1.0f);
-    batch.Begin(ortho, &stats);
+    batch.Begin(ortho, &stats, /*flatOverlap=*/true);
     for (Canvas* canvas : canvases_) Visit(canvas->transform(), batch, fonts, textures);
     batch.End();
     glDisable(GL_BLEND);

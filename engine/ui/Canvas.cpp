@@ -17,6 +17,16 @@ std::vector<Canvas*>& Enabled() {
     static std::vector<Canvas*> canvases;
     return canvases;
 }
+
+// What the last ForceUpdateCanvases saw.
+struct LayoutPass {
+    bool canvasEnabledSince = true;
+    unsigned screenVersion = 0;
+};
+LayoutPass& LastPass() {
+    static LayoutPass pass;
+    return pass;
+}
 }  // namespace
 
 Canvas::Canvas(const Canvas& other)
@@ -36,6 +46,7 @@ void Canvas::OnEnable() {
         registered_ = true;
     }
     EventSystem::EnsureRegistered();
+    LastPass().canvasEnabledSince = true;
     laidOutScreen_ = 0;
     UpdateLayout();
 }
@@ -94,7 +105,13 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::ForceUpdateCanvases() {
+    LastPass() = {false, Screen::version()};
     for (Canvas* c : Enabled()) c->UpdateLayout();
+}
+
+void Canvas::UpdateCanvasesIfChanged() {
+    const LayoutPass& last = LastPass();
+    if (last.canvasEnabledSince || last.screenVersion != Screen::version()) ForceUpdateCanvases();
 }
 
 }  // namespace engine

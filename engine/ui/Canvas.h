@@ -30,8 +30,11 @@ public:
 
     /// Sizes a root canvas to the screen when the screen or the scale changed.
     void UpdateLayout();
-    /// UpdateLayout on every enabled canvas; the UI does it at the start of each frame.
+    /// UpdateLayout on every enabled canvas.
     static void ForceUpdateCanvases();
+    /// ForceUpdateCanvases when the screen changed or a canvas was enabled since the last
+    /// pass (a scaler is often set up just after its canvas); otherwise nothing to do.
+    static void UpdateCanvasesIfChanged();
     /// Enabled canvases in the order they were enabled.
     static const std::vector<Canvas*>& allCanvases();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventInterfaces.h"
@@ -54,9 +55,23 @@ void EventSystem::EnsureRegistered() {
 void EventSystem::Reset() {
     pointers_ = {};
     canvasScratch_.clear();
+    laidOutFrame_ = kNoFrame;
 }
 
+// Most frames carry no pointer event: they only keep the layout up with the screen and
+// new canvases (the bot and --tap read widget corners to aim). A frame that hit-tests lays
+// out every canvas once first, as a scaler's settings may have changed.
 void EventSystem::BeginPointerFrame() {
+    Canvas::UpdateCanvasesIfChanged();
+}
+
+void EventSystem::LayOutOncePerFrame() {
+    const std::uint64_t frame = Time::frameCount();
+    if (laidOutFrame_ == frame) {
+        Canvas::UpdateCanvasesIfChanged();
+        return;
+    }
+    laidOutFrame_ = frame;
     Canvas::ForceUpdateCanvases();
 }
 
@@ -97,6 +112,7 @@ GameObject* EventSystem::Visit(Transform& t, const Vector2& screenPoint) {
 }
 
 GameObject* EventSystem::RaycastTopmost(const Vector2& screenPoint) {
+    LayOutOncePerFrame();
     canvasScratch_.clear();
     for (Canvas* c : Canvas::allCanvases()) {
         if (c->isRootCanvas()) canvasScratch_.push_back(c);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/objects/EngineLoop.h"
@@ -66,9 +67,12 @@ private:
     void Release(PointerState& st, const Vector2& position, bool cancelled);
     void UpdateHover(PointerState& st, GameObject* hit);
     GameObject* Visit(Transform& t, const Vector2& screenPoint);
+    void LayOutOncePerFrame();
 
     std::array<PointerState, Input::kMaxPointers + 1> pointers_{};
     std::vector<Canvas*> canvasScratch_;
+    static constexpr std::uint64_t kNoFrame = ~std::uint64_t{0};
+    std::uint64_t laidOutFrame_ = kNoFrame;
     bool registered_ = false;
 };
 

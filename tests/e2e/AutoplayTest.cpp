@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(Autoplay, BotWinsLevel,
                                          LevelRun{3, 3}, LevelRun{4, 2}, LevelRun{5, 1}),
                          LevelName);
 
+// With this seed the butlers crowd the bot into a corner of the last level; it must stay
+// outside the walls and get away to finish the level.
+TEST(Autoplay, ACrowdPressingTheBotIntoACornerDoesNotTrapItInTheWalls) {
+    TempDir data;
+    const RunResult r = Autoplay(data, 5, 4);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("level=5 result=won"), std::string::npos) << r.out;
+}
+
 // The bot shoots a butler that is on the attack in front of it through the fire button, and
 // still wins; a run with the fight in it replays to the same state hashes. Runs are a function
 // of the seed, so the first of a few seeds whose run has the fight is taken.

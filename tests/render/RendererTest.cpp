@@ -58,6 +58,30 @@ TEST_F(RendererTest, SceneComponentsReachTheFrameUnlessCutAway) {
     EXPECT_EQ(renderer.stats().drawCalls, 0);
 }
 
+TEST_F(RendererTest, WhatNoCameraCoversShowsTheBackgroundNotTheFrameBefore) {
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    // The first frame leaves the red box in the middle of the window; each case must wipe it.
+    const struct {
+        const char* name;
+        Rect rect;
+        bool enabled;
+    } cases[] = {
+        {"a camera on the left two fifths", Rect(0.0f, 0.0f, 0.4f, 1.0f), true},
+        {"a camera on the top two fifths", Rect(0.0f, 0.6f, 1.0f, 0.4f), true},
+        {"no camera at all", Rect(0.0f, 0.0f, 1.0f, 1.0f), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->rect = Rect(0.0f, 0.0f, 1.0f, 1.0f);
+        camera->SetEnabled(true);
+        ASSERT_TRUE(NearColor(Centre(Frame()), {255, 0, 0, 255}));
+        camera->rect = c.rect;
+        camera->SetEnabled(c.enabled);
+        EXPECT_TRUE(NearColor(Centre(Frame()), {0, 0, 0, 255}));
+    }
+}
+
 TEST_F(RendererTest, AStillMeshIsMergedAndFollowsItsObjectTheFrameItMoves) {
     renderer.mergeStillMeshes = true;
     // Under a parent, so a move anywhere up the chain counts.

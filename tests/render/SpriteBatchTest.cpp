@@ -132,5 +132,65 @@ TEST_F(SpriteBatchTest, AQuadThroughTheCoverageGridLooksLikeTheWholeQuad) {
     }
 }
 
+TEST_F(SpriteBatchTest, AFlatPassJoinsRunsOfATextureOnlyWhereNothingBetweenIsCovered) {
+    // Red textured quads and green flat ones along one row, in the order given; where they
+    // overlap the later one must stay on top.
+    const std::vector<std::uint8_t> white(static_cast<std::size_t>(16 * 16 * 4), 255);
+    GlTexture texture;
+    texture.Upload(16, 16, white.data(), true);
+    struct Strip {
+        bool textured;
+        float left, right;
+    };
+    struct Sample {
+        int x;
+        bool red;
+    };
+    const struct {
+        const char* name;
+        std::vector<Strip> strips;
+        int drawCalls;
+        std::vector<Sample> samples;
+    } cases[] = {
+        {"two icons on their backgrounds, apart",
+         {{true, 10, 40}, {false, 20, 50}, {true, 100, 130}, {false, 110, 140}},
+         2,
+         {{15, true}, {45, false}, {105, true}, {120, false}}},
+        {"an icon over the background it follows",
+         {{true, 10, 40}, {false, 20, 50}, {true, 30, 60}},
+         3,
+         {{15, true}, {25, false}, {35, true}, {55, true}}},
+    };
+    const int middle = kRenderHeight / 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        glViewport(0, 0, kRenderWidth, kRenderHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        stats.Reset();
+        batch().Begin(Matrix4x4::Ortho(0, kRenderWidth, 0, kRenderHeight, -1, 1), &stats, true);
+        for (const Strip& strip : c.strips) {
+            batch().SetTexture(strip.textured ? &texture : nullptr);
+            const float bottom = static_cast<float>(middle - 8), top = static_cast<float>(middle + 8);
+            batch().Quad({strip.left, bottom, 0}, {strip.right, bottom, 0}, {strip.right, top, 0},
+                         {strip.left, top, 0}, {0, 0}, {1, 1},
+                         strip.textured ? Color::red : Color::green);
+        }
+        batch().End();
+        glDisable(GL_BLEND);
+        const CapturedImage image = Capture();
+        SaveForInspection(image);
+        EXPECT_EQ(stats.drawCalls, c.drawCalls);
+        for (const Sample& sample : c.samples) {
+            const Color32 expected =
+                sample.red ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255};
+            EXPECT_TRUE(NearColor(image.At(sample.x, middle), expected)) << "x=" << sample.x;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -1,10 +1,13 @@
 // The capsule mover: ground, walls, ceilings, steps, crouching, and triggers.
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestHelpers.h"
 #include "tests/support/TestWorld.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -57,6 +60,33 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallHitAtAnAngle) {
     EXPECT_LE(p.z, 2.5f - cc->radius() + 1e-3f);  // never inside the wall
     EXPECT_GT(p.z, 1.8f);                         // pressed up against it
     EXPECT_GT(p.x, 2.5f);                         // and slid along it
+}
+
+// A body that walks into the player (an enemy pressing in) pushes it out of its way, but
+// walls come first: squeezed into a corner, the player overlaps the body instead.
+TEST_F(CharacterControllerTest, AKinematicBodyPressingIntoACornerNeverPushesItIntoTheWalls) {
+    MakeBox("wallX", {3, 1.5f, 0}, {1, 3, 20});  // face at x = 2.5
+    MakeBox("wallZ", {0, 1.5f, 3}, {20, 3, 1});  // face at z = 2.5
+    player->transform().SetPosition({1.9f, 0.05f, 1.9f});
+    GameObject* pusher = GameObject::Create("pusher");
+    pusher->transform().SetPosition({0.6f, 0.05f, 0.6f});
+    pusher->AddComponent<CapsuleCollider>(Vector3(0, 1, 0), 0.5f, 2.0f);
+    pusher->AddComponent<Rigidbody>()->SetKinematic(true);
+    world.Step(1);
+    const float limit = 2.5f - cc->radius() + 1e-3f;
+    for (int frame = 0; frame < 60; ++frame) {
+        Vector3 p = pusher->transform().position();
+        p += Vector3(1, 0, 1) * (0.02f * std::min(frame, 40));
+        pusher->transform().SetPosition({std::min(p.x, 1.8f), p.y, std::min(p.z, 1.8f)});
+        world.Step(1);
+        Walk({0, 0, 0}, 1);
+        const Vector3 at = player->transform().position();
+        ASSERT_LE(at.x, limit) << "frame " << frame;
+        ASSERT_LE(at.z, limit) << "frame " << frame;
+    }
+    // Not pushed out of the corner the other way either.
+    EXPECT_GT(player->transform().position().x, 1.5f);
+    EXPECT_GT(player->transform().position().z, 1.5f);
 }
 
 TEST_F(CharacterControllerTest, HitsALowCeilingWhenMovingUp) {

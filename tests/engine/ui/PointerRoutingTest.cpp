@@ -158,6 +158,79 @@ TEST_P(TopmostTarget, GetsTheWholeTap) {
 INSTANTIATE_TEST_SUITE_P(Overlaps, TopmostTarget, ::testing::ValuesIn(kTopmostCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Moves another widget when pressed, before the frame's next pointer event is routed.
+class MovesOnPress : public Component, public IPointerDownHandler {
+public:
+    RectTransform* widget = nullptr;
+    Vector2 to;
+    void OnPointerDown(PointerEventData&) override { widget->SetAnchoredPosition(to); }
+};
+
+TEST_F(PointerRouting, AWidgetMovedByAnEarlierEventOfTheFrameIsHitWhereItNowIs) {
+    Recorder* b = Target("B", root(), {1500, 500}, {200, 200});
+    auto* mover =
+        MakeTarget("A", root(), {300, 300}, {200, 200})->gameObject().AddComponent<MovesOnPress>();
+    mover->widget = static_cast<RectTransform*>(&b->transform());
+    mover->to = {900, 800};
+    world.Step(3);  // frames with no pointer event in between
+    Input::QueuePointerDown(0, {300, 300});
+    Input::QueuePointerDown(1, {900, 800});
+    Input::QueuePointerUp(1, {900, 800});
+    world.Step();
+    Input::QueuePointerUp(0, {300, 300});
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"B.down", "B.up", "B.click"}));
+}
+
+// A tap lands where the widget is drawn after the layout changed in frames that had no
+// pointer event: the screen resized, or a scaler set to follow the height instead.
+struct LayoutChangeCase {
+    const char* name;
+    void (*before)();  // a frame or two earlier
+    void (*change)(Canvas&);
+};
+
+const LayoutChangeCase kLayoutChanges[] = {
+    {"ScreenResized", [] {}, [](Canvas&) { Screen::SetSize(960, 540); }},
+    {"ScalerChanged", [] { Screen::SetSize(1920, 540); },
+     [](Canvas& c) { c.GetComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f; }},
+};
+
+class TapAfterLayoutChange : public PointerRouting,
+                             public ::testing::WithParamInterface<LayoutChangeCase> {};
+
+TEST_P(TapAfterLayoutChange, HitsTheWidgetWhereItIsNowDrawn) {
+    Target("A", root(), {500, 500}, {200, 200});
+    GetParam().before();
+    world.Step(2);
+    GetParam().change(*canvas);
+    world.Step(2);
+    Gesture(0, {{250, 250}});  // at half the scale the centre is drawn at (250, 250)
+    EXPECT_EQ(log, (std::vector<std::string>{"A.down", "A.up", "A.click"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, TapAfterLayoutChange, ::testing::ValuesIn(kLayoutChanges),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The game sets a canvas's scaler up just after adding the canvas; the bot aims at widget
+// corners in frames with no pointer event, so those frames must still lay the canvas out.
+TEST_F(PointerRouting, ACanvasWhoseScalerIsSetAfterItIsEnabledIsLaidOutByTheNextFrame) {
+    Screen::SetSize(1920, 540);
+    world.Step();
+    GameObject* go = GameObject::CreateWith<RectTransform>("Late");
+    auto* scaler = go->AddComponent<CanvasScaler>();
+    go->AddComponent<Canvas>();
+    scaler->matchWidthOrHeight = 1.0f;  // follow the height: half the scale
+    RectTransform* widget =
+        MakeRect("W", &go->transform(),
+                 {Vector2::zero, Vector2::zero, {0.5f, 0.5f}, {500, 500}, {200, 200}});
+    world.Step();
+    Vector3 corners[4];
+    widget->GetWorldCorners(corners);
+    EXPECT_FLOAT_EQ((corners[0].x + corners[2].x) * 0.5f, 250.0f);
+    EXPECT_FLOAT_EQ((corners[0].y + corners[2].y) * 0.5f, 250.0f);
+}
+
 TEST_F(PointerRouting, ClickNeedsDownAndUpOnTheSameTarget) {
     Target("A", root(), {300, 300}, {200, 200});
     Target("B", root(), {800, 300}, {200, 200});
