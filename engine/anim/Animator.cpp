@@ -18,14 +18,20 @@ constexpr int kMaxCyclesPerStep = 64;
 
 // Constructors only keep the controller: entering the default state runs behaviours, which
 // may ask for the object, so it waits for Awake.
+// Room for the states' behaviour lists is made now, so an object switched on late in a run
+// makes its behaviours without growing the list.
 Animator::Animator(std::shared_ptr<const AnimatorController> controller)
-    : controller_(std::move(controller)) {}
+    : controller_(std::move(controller)) {
+    if (controller_) behaviours_.reserve(controller_->states.size());
+}
 
 Animator::Animator(const Animator& other)
     : Component(other),
       updateMode(other.updateMode),
       controller_(other.controller_),
-      speed_(other.speed_) {}
+      speed_(other.speed_) {
+    if (controller_) behaviours_.reserve(controller_->states.size());
+}
 
 void Animator::Awake() {
     if (controller_ && current_.state < 0) SetController(controller_);
@@ -268,8 +274,21 @@ void Animator::Dispatch(const AnimationEvent& event) {
     }
 }
 
+void Animator::ReserveEventHandlers(int count) {
+    if (count <= 0) return;
+    const auto more = static_cast<std::size_t>(count);
+    handlers_.reserve(handlers_.size() + spareHandlers_.size() + more);
+    for (std::size_t i = 0; i < more; ++i) spareHandlers_.push_back(std::make_unique<Handler>());
+}
+
 void Animator::AddHandler(std::string name, EventHandler fn, const Object* owner) {
-    auto h = std::make_unique<Handler>();
+    std::unique_ptr<Handler> h;
+    if (spareHandlers_.empty()) {
+        h = std::make_unique<Handler>();
+    } else {
+        h = std::move(spareHandlers_.back());
+        spareHandlers_.pop_back();
+    }
     h->name = std::move(name);
     h->owned = owner != nullptr;
     if (owner != nullptr) h->owner = owner->id();

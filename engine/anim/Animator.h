@@ -82,6 +82,9 @@ public:
     }
     void UnregisterEvent(std::string_view eventName);
     void UnregisterEvents(const Object& owner);
+    /// Makes room for `count` handlers registered later (by components that wake when a
+    /// switched-off object first comes on), so registering them takes nothing from the heap.
+    void ReserveEventHandlers(int count);
 
     /// Attaches a behaviour made in code to a state (in addition to those the data names).
     StateMachineBehaviour* AddBehaviour(std::string_view stateName,
@@ -144,6 +147,7 @@ private:
     std::uint32_t serial_ = 0;  // bumped by every state change, so loops notice them
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
     std::vector<std::unique_ptr<Handler>> handlers_;
+    std::vector<std::unique_ptr<Handler>> spareHandlers_;  // made ahead, see ReserveEventHandlers
     std::vector<std::string> warnedEvents_;
     int dispatching_ = 0;
     bool handlersDirty_ = false;

@@ -5,6 +5,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBenchHooks.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/PhysicsWorld.h"
@@ -244,6 +245,16 @@ LayerMask Physics::GetLayerCollisionMask(int layer) {
 
 void Physics::SyncTransforms() {
     if (auto* world = PhysicsWorld::Existing()) world->Sync(true);
+}
+
+void Physics::PrepareInactive(GameObject& root) {
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    root.GetComponentsInChildren(colliders, true);
+    root.GetComponentsInChildren(bodies, true);
+    PhysicsWorld& world = PhysicsWorld::Get();
+    for (Collider* c : colliders) world.Prepare(*c);
+    for (Rigidbody* rb : bodies) world.Prepare(*rb);
 }
 
 void Physics::SetDebugDraw(PhysicsDebugDraw* sink) {

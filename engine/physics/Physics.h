@@ -13,6 +13,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class PhysicsDebugDraw;
 struct Color;
 
@@ -71,6 +72,10 @@ public:
 
     /// Pushes moved transforms into the physics world now, so queries see them at once.
     static void SyncTransforms();
+    /// Makes ready the physics storage of the colliders and bodies under `root` that are not
+    /// on yet (a pool's inactive objects), so switching them on first takes nothing from the
+    /// heap. Nothing enters the simulation and no component is woken.
+    static void PrepareInactive(GameObject& root);
 
     /// Where DrawRay lines go (none by default). Not owned.
     static void SetDebugDraw(PhysicsDebugDraw* sink);

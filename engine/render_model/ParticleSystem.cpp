@@ -14,7 +14,10 @@
 namespace engine {
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other), main(other.main), emission(other.emission), shape(other.shape) {}
+    : Component(other), main(other.main), emission(other.emission), shape(other.shape) {
+    // A copy (a pooled effect) is set up already: its first Play takes nothing from the heap.
+    particles_.reserve(static_cast<std::size_t>(std::max(main.maxParticles, 0)));
+}
 
 void ParticleSystem::OnEnable() {
     ParticleUpdater::Instance().Add(this);

@@ -1,6 +1,7 @@
 #include "game/combat/ObjectsPooler.h"
 
 #include "engine/objects/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/system/Log.h"
 #include "game/combat/EnemyBullet.h"
 #include "game/combat/Bullet.h"
@@ -16,6 +17,8 @@ T* CloneOf(const engine::Handle<engine::GameObject>& prefab, engine::Transform& 
     const engine::GameObject* original = prefab.Get();
     if (original == nullptr) return nullptr;
     engine::GameObject* copy = engine::Object::Instantiate(*original, &parent);
+    // Its first shot then takes nothing from the heap for its colliders.
+    engine::Physics::PrepareInactive(*copy);
     T* found = copy->GetComponent<T>();
     if (found == nullptr) {
         engine::Log::Error("ObjectsPooler: template '{}' has no {}", original->name, component);

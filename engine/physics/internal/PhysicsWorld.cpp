@@ -345,9 +345,63 @@ PhysicsWorld::~PhysicsWorld() {
 
 // --- Registration ----------------------------------------------------------------------
 
+namespace {
+
+Collider*& OwnerOf(ColliderProxy& p) { return p.collider; }
+Rigidbody*& OwnerOf(BodyProxy& b) { return b.rb; }
+
+// The proxy made ahead for this component, taken out of the prepared list, or nullptr.
+template <class Proxy, class Owner>
+std::unique_ptr<Proxy> TakePrepared(std::vector<std::unique_ptr<Proxy>>& prepared,
+                                    const Owner* owner) {
+    for (auto& entry : prepared) {
+        if (OwnerOf(*entry) != owner) continue;
+        std::unique_ptr<Proxy> proxy = std::move(entry);
+        entry = std::move(prepared.back());
+        prepared.pop_back();
+        OwnerOf(*proxy) = nullptr;
+        return proxy;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void PhysicsWorld::Prepare(Collider& c) {
+    if (c.proxy_) return;
+    for (const auto& entry : preparedColliders_) {
+        if (entry->collider == &c) return;
+    }
+    auto p = std::make_unique<ColliderProxy>();
+    p->collider = &c;
+    p->spareObject = std::make_unique<btCollisionObject>();
+    BuildShape(c, p->geometry);  // rebuilt in the same storage when the collider comes on
+    preparedColliders_.push_back(std::move(p));
+    const std::size_t all = colliders_.size() + spareColliders_.size() + preparedColliders_.size();
+    colliders_.reserve(all);
+    spareColliders_.reserve(all);
+}
+
+void PhysicsWorld::Prepare(Rigidbody& rb) {
+    if (rb.proxy_) return;
+    for (const auto& entry : preparedBodies_) {
+        if (entry->rb == &rb) return;
+    }
+    auto b = std::make_unique<BodyProxy>();
+    b->rb = &rb;
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, emptyShape_.get());
+    b->spareBody = std::make_unique<btRigidBody>(info);
+    b->children.reserve(1);
+    preparedBodies_.push_back(std::move(b));
+    const std::size_t all = bodies_.size() + spareBodies_.size() + preparedBodies_.size();
+    bodies_.reserve(all);
+    spareBodies_.reserve(all);
+}
+
 void PhysicsWorld::Register(Collider& c) {
     if (c.proxy_) return;
-    auto p = TakeSpare(spareColliders_);
+    auto p = TakePrepared(preparedColliders_, &c);
+    if (!p) p = TakeSpare(spareColliders_);
     p->collider = &c;
     p->serial = nextSerial_++;
     p->index = colliders_.size();
@@ -359,7 +413,10 @@ void PhysicsWorld::Register(Collider& c) {
 
 void PhysicsWorld::Unregister(Collider& c, bool notify) {
     ColliderProxy* p = c.proxy_;
-    if (!p) return;
+    if (!p) {
+        TakePrepared(preparedColliders_, &c);  // never came on: its storage goes
+        return;
+    }
     const std::uint32_t serial = p->serial;
     DetachFromBody(*p);
     RemoveColliderObject(*p);
@@ -376,7 +433,8 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
 
 void PhysicsWorld::Register(Rigidbody& rb) {
     if (rb.proxy_) return;
-    auto b = TakeSpare(spareBodies_);
+    auto b = TakePrepared(preparedBodies_, &rb);
+    if (!b) b = TakeSpare(spareBodies_);
     b->rb = &rb;
     b->serial = nextSerial_++;
     b->index = bodies_.size();
@@ -391,7 +449,10 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
     BodyProxy* b = rb.proxy_;
-    if (!b) return;
+    if (!b) {
+        TakePrepared(preparedBodies_, &rb);  // never came on: its storage goes
+        return;
+    }
     RemoveBodyObject(*b);
     for (ColliderProxy* child : b->children) child->member = nullptr;
     b->children.clear();

@@ -95,6 +95,10 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    /// Makes the proxy, Bullet object and shape storage of a component that is not on yet,
+    /// kept for it alone until it registers; nothing enters the simulation.
+    void Prepare(Collider& c);
+    void Prepare(Rigidbody& rb);
     void Register(Collider& c);
     /// Ends the collider's pairs with exits to both sides, unless `notify` is false (the
     /// collider is being destroyed without OnDisable: nothing may be called on it then).
@@ -176,6 +180,8 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<std::unique_ptr<ColliderProxy>> spareColliders_;
     std::vector<std::unique_ptr<BodyProxy>> spareBodies_;
+    std::vector<std::unique_ptr<ColliderProxy>> preparedColliders_;  // keyed by `collider`
+    std::vector<std::unique_ptr<BodyProxy>> preparedBodies_;         // keyed by `rb`
     std::uint32_t nextSerial_ = 1;
     int dirtyCount_ = 0;
     int stillTreeLeaves_ = 0;  // leaves of the broadphase's still tree when it was last rebuilt

@@ -52,7 +52,10 @@ void AddGhost(engine::Transform& content) {
     }
     ghost->AddComponent<TeacherGhostHandling>()->points = Children(*group);
     // Before the laugh: it hooks itself onto this animator's "TeacherLaugh" event.
-    ghost->AddComponent<engine::Animator>(engine::AnimatorController::Load(kGhostController));
+    auto* animator =
+        ghost->AddComponent<engine::Animator>(engine::AnimatorController::Load(kGhostController));
+    // The laugh's handler, registered when the ghost first appears, then takes no allocation.
+    animator->ReserveEventHandlers(1);
     ghost->AddComponent<GhostTeacher>();
     group->gameObject().AddComponent<GhostEnabler>()->teacherGhost = ghost;
 }

@@ -6,12 +6,14 @@
 #include "engine/math/Random.h"
 #include "engine/objects/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletAllocator.h"
 #include "game/ai/butler/ButlerAttackState.h"
 #include "game/combat/EnemyBullet.h"
 #include "game/ai/states/HitState.h"
 #include "game/ai/states/IdleState.h"
 #include "game/ai/states/SearchState.h"
 #include "tests/game/ai/butler/ButlerTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace game::test {
 namespace {
@@ -179,6 +181,36 @@ TEST_F(ButlerTest, PoolHandsOutIdleBulletsAndGrowsByOneWhenAllAreInUse) {
     for (EnemyBullet* b : taken) b->gameObject().SetActive(false);
     world.Step();
     EXPECT_EQ(pooler->enemybullets.size(), start + 2) << "pools never shrink";
+}
+
+// A bullet that has never been out of the pool is shot while every other one is in flight: its
+// colliders and body find their physics storage made when the pool was filled. Bullet's own
+// blocks come from its recycling allocator, which is counted apart.
+TEST_F(ButlerTest, APooledBulletsFirstShotTakesNothingFromTheHeap) {
+    if (!engine::test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
+    ASSERT_GE(pooler->enemybullets.size(), 2u);
+    EnemyBullet* first = pooler->GetEnemyBullet();
+    first->transform().SetPosition({0, 50, 0});
+    first->gameObject().SetActive(true);  // the shot's code paths warmed once
+    engine::Physics::SyncTransforms();
+    first->gameObject().SetActive(false);
+    first->gameObject().SetActive(true);  // back in flight, on the storage it gave back
+    world.Step();                         // and started, as a shot a frame earlier is
+    ASSERT_TRUE(first->gameObject().activeSelf()) << "the first bullet is still in flight";
+
+    EnemyBullet* fresh = pooler->GetEnemyBullet();
+    ASSERT_NE(fresh, first);
+    fresh->transform().SetPosition({2, 5, 0});
+    const std::uint64_t bulletBlocks = engine::detail::BulletHeapAllocations();
+    engine::test::CountAllocations counted;
+    fresh->gameObject().SetActive(true);
+    engine::Physics::SyncTransforms();
+    const std::uint64_t count = counted.Count();
+    EXPECT_EQ(count - (engine::detail::BulletHeapAllocations() - bulletBlocks), 0u);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(engine::Vector3(2, 10, 0), engine::Vector3::down, hit,
+                                         20.0f, engine::Physics::AllLayers, true));
+    EXPECT_EQ(&hit.collider->gameObject(), &fresh->gameObject()) << "the fresh bullet is in the world";
 }
 
 }  // namespace
