@@ -1,5 +1,6 @@
 // Contacts are read only between launch and arrival, and only the first solid one of a flight
-// acts; noise is made by any contact except enemies and the player's layer.
+// that the hand can act on (something interactable, or an enemy to slap) acts; noise is made by
+// any contact except enemies and the player's layer.
 #include "game/hand/HandCollisionHandler.h"
 
 #include <string>
@@ -97,10 +98,16 @@ void HandCollisionHandler::OnTriggerEnter(engine::Collider& other) {
     }
     const bool pressed = IsActionButtonPressed && IsActionButtonPressed->Value;
     if (isProcessing || other.isTrigger || !pressed || !isDetected) return;
+    engine::GameObject& target = other.gameObject();
+    auto* interactable = target.GetComponent<IInteractable>();
+    auto* enemy = target.GetComponent<Enemy>();
+    const bool slappable = enemy != nullptr && target.GetComponent<IHealth>() != nullptr;
+    // Bare floor or wall does not use up the flight: the hand aimed low at loot on the floor
+    // touches both in the same step, and the floor must not win by the order of the contacts.
+    if (interactable == nullptr && !slappable) return;
     isProcessing = true;
 
-    engine::GameObject& target = other.gameObject();
-    if (auto* interactable = target.GetComponent<IInteractable>()) {
+    if (interactable != nullptr) {
         auto* grabbed = target.GetComponent<IHandItem>();
         item = dynamic_cast<engine::Component*>(grabbed);
         if (grabbed != nullptr) {
@@ -113,8 +120,7 @@ void HandCollisionHandler::OnTriggerEnter(engine::Collider& other) {
         interactable->OnTouch(&transform());
     }
 
-    auto* enemy = target.GetComponent<Enemy>();
-    if (enemy != nullptr && target.GetComponent<IHealth>() != nullptr) {
+    if (slappable) {
         std::string clip = "Hit";
         if (enemy->enemyType == EnemyType::SwarmerEnemy) {
             clip = "BackHit";

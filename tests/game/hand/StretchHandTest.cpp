@@ -422,5 +422,32 @@ TEST_F(StretchHandTest, WallsMakeANoiseVolumeForOneSecond) {
     }
 }
 
+TEST_F(StretchHandTest, LootOnTheFloorIsGrabbedWhereverTheAimMeetsIt) {
+    // Aimed low on the loot's near side, the hand's sphere meets the floor in the same step as
+    // the loot; on its top it meets the loot alone.
+    const float aimHeights[] = {0.03f, 0.08f, 0.14f, 0.29f};
+    int index = 0;
+    for (const float height : aimHeights) {
+        SCOPED_TRACE(testing::Message() << "aimed at height " << height);
+        player->transform().SetPosition({100.0f * static_cast<float>(++index), 0, 0});
+        const Vector3 base = player->transform().position();
+        GameObject* floor = Box("Floor", base + Vector3(0, -0.05f, 0), {20, 0.1f, 20});
+        GameObject* object =
+            Box("Loot", base + Vector3(0, 0.15f, 3), {0.3f, 0.3f, 0.3f}, engine::Layers::Item);
+        auto* loot = object->AddComponent<FakeLoot>();
+        if (index == 1) AttachHand();
+        cameraObject->transform().LookAt(base + Vector3(0, height, 3.0f - 0.15f));
+        world.Step(3);
+        FireAndReach();
+        FinishFlight();
+        EXPECT_EQ(loot->touches, 1);
+        EXPECT_EQ(loot->arrivals, 1);
+        EXPECT_TRUE(loot->collected);
+        engine::Object::Destroy(object);
+        engine::Object::Destroy(floor);
+        world.Step();
+    }
+}
+
 }  // namespace
 }  // namespace game::test

@@ -138,5 +138,24 @@ TEST_F(LootRunScenario, OpenLootRefusedDepositAndWinLevelOne) {
     EXPECT_TRUE(Shown(hud::kLevelCompleteCanvasName));
 }
 
+TEST_F(LootRunScenario, HandButtonTakesLootAimedLowOnItsSide) {
+    // The laptop on level 3, seen from a step away with the crosshair low on its near side:
+    // the hand lands touching the carpet too, and must still bring the laptop back.
+    StartLevel(3);
+    PickAndDropItem* laptop = Item("Laptop");
+    ASSERT_NE(laptop, nullptr);
+    const Vector3 at = laptop->transform().position();
+    PlacePlayer({at.x + 2.2f, 0.0f, at.z}, -90.0f);
+    world.Step(3);
+    AimAt({at.x + 0.15f, 0.04f, at.z});
+    world.Step(3);
+    ASSERT_TRUE(Shown(hud::kInteractButtonName)) << "the crosshair is not on the laptop";
+    Tap(hud::kHandButtonName);
+    world.Advance(2.0);
+    EXPECT_TRUE(laptop->IsCollected());
+    EXPECT_FALSE(laptop->gameObject().activeSelf()) << "in the bag";
+    EXPECT_GT(BagFill(), 0.0f);
+}
+
 }  // namespace
 }  // namespace game::test
