@@ -38,10 +38,13 @@ bench: deps
 	$(BENCH_DIR)/bin/magpie --headless --data-dir "$$(mktemp -d)" --bench-bot
 	@# The largest level drawn by the software renderer on two threads, every frame finished,
 	@# by a player past the tutorial (whose HUD shows every control): a flying camera, then
-	@# the player's own (hand and gun in view).
+	@# the player's own (hand and gun in view); the flying camera once more with each frame
+	@# finished before the next begins.
 	data="$$(mktemp -d)" && $(BENCH_DIR)/bin/magpie --data-dir "$$data" prefs set Tutorial 1 --int && \
 	SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 $(BENCH_DIR)/bin/magpie --data-dir "$$data" \
 		--bench-render --level 5 --frames 300 --window 1280x720 && \
+	SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 $(BENCH_DIR)/bin/magpie --data-dir "$$data" \
+		--bench-render --level 5 --frames 300 --window 1280x720 --serial && \
 	SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 $(BENCH_DIR)/bin/magpie --data-dir "$$data" \
 		--bench-render --level 5 --frames 300 --window 1280x720 --first-person
 

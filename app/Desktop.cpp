@@ -250,6 +250,9 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_flag("--first-person", o.firstPerson,
                  "With --bench-render: fly the player's own camera, hand and gun in view, "
                  "instead of a bare camera");
+    cli.add_flag("--serial", o.serial,
+                 "With --bench-render: finish each frame before the next begins, instead of "
+                 "drawing one frame while the next is prepared");
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
     cli.add_option("--tap", o.taps,
                    "NAME@FRAME: tap the middle of the on-screen object NAME at frame FRAME "
@@ -700,7 +703,10 @@ bool DesktopRun::SaveScreenshot(const std::filesystem::path& file) {
 
 double DesktopRun::Present() {
     window_->SwapBuffers();
-    if (o_.benchRender) {
+    if (o_.benchRender && o_.serial) {
+        window_->FinishFrame();
+        finishedLatencyMs_ = MillisecondsSince(frameStart_);
+    } else if (o_.benchRender) {
         // One frame in flight, as a game on a GPU runs: the rasteriser draws this frame while
         // the next is prepared, and this returns once the frame before it is finished.
         if (window_->FinishPreviousFrame()) {
@@ -799,12 +805,13 @@ int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
     const double fps = total > 0 ? 1000.0 * static_cast<double>(times.ms.size()) / total : 0.0;
     std::cout << fmt::format(
                      "bench-render: level={} view={} size={}x{} frames={} fps={:.1f} (mean, "
-                     "frames finished, one in flight) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms "
+                     "frames finished, {}) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms "
                      "latency p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} "
                      "triangles={:.0f}",
                      o.level, o.firstPerson ? "first-person" : "flying",
                      run.window().drawableWidth(), run.window().drawableHeight(), times.ms.size(),
-                     fps, times.Percentile(0.5), times.Percentile(0.95), times.Percentile(0.99),
+                     fps, o.serial ? "serial" : "one in flight", times.Percentile(0.5),
+                     times.Percentile(0.95), times.Percentile(0.99),
                      latency.Percentile(0.5), latency.Percentile(0.95), latency.Percentile(0.99),
                      static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n)
               << std::endl;

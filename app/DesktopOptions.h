@@ -30,6 +30,9 @@ struct DesktopOptions {
     /// --bench-render through the player's own camera (hand, gun and HUD in view) instead of
     /// a bare camera of its own.
     bool firstPerson = false;
+    /// --bench-render with each frame finished before the next is begun (nothing in flight):
+    /// the cost of one frame alone, as a window whose swap waits for the frame sees it.
+    bool serial = false;
     bool noVsync = false;
     /// "NAME@FRAME": at that frame a finger taps the middle of the on-screen object of that
     /// name (a button, a control), as a player would. For scripted screenshots.
