@@ -132,9 +132,15 @@ private:
     bool isFirstFrame = true;
 };
 
+// A due source was last touched when its delay began, usually long out of cache; its
+// status and continuation lie in one line (sources are line-aligned).
 inline void PrefetchSource(const ErrandCompletionSource* source) {
     __builtin_prefetch(source, 1);
 }
+
+// Due entries are popped this many at a time, their sources fetched while the rest of the
+// batch pops, then completed in the order popped: the order of completions is the heap's.
+constexpr int kDueBatch = 16;
 
 void CompleteIfPending(void* source) {
     static_cast<ErrandCompletionSource*>(source)->TrySetResult();
@@ -151,24 +157,52 @@ Errand Errand::Delay(float seconds) {
     }
     auto source = MakeErrandRef<ErrandCompletionSource>();
     Errand task = source->TaskOfNewSource();
-    delayHeap.Push(DelayEntry{ErrandHost::Get().GetTime() + seconds, std::move(source)});
+    ErrandCompletionSource* waiting = source.Detach();  // the heap's reference
+    try {
+        delayHeap.Push(DelayEntry{ErrandHost::Get().GetTime() + seconds, waiting});
+    } catch (...) {
+        ErrandRef<ErrandCompletionSource>::Adopt(waiting);
+        throw;
+    }
     return task;
 }
 
 void Errand::ProcessDelays(void*) {
     const float now = ErrandHost::Get().GetTime();
-    // A due source was last touched when its delay began, usually long out of cache: ask
-    // for the next one while the current pop sifts and completes.
-    if (delayHeap.Count() > 0) PrefetchSource(delayHeap.Peek().Source.Get());
+    ErrandCompletionSource* due[kDueBatch];
+    float dueTime[kDueBatch];
     while (delayHeap.Count() > 0 && now >= delayHeap.Peek().TargetTime) {
-        DelayEntry entry = delayHeap.Pop();
-        if (delayHeap.Count() > 0) PrefetchSource(delayHeap.Peek().Source.Get());
-        entry.Source->TrySetResult();
+        // Completing only queues continuations (no caller's code runs here), so a popped
+        // source may wait for the rest of its batch to pop without anyone seeing the gap.
+        int taken = 0;
+        do {
+            const DelayEntry entry = delayHeap.Pop();
+            due[taken] = entry.Source;
+            dueTime[taken] = entry.TargetTime;
+            PrefetchSource(entry.Source);
+            ++taken;
+        } while (taken < kDueBatch && delayHeap.Count() > 0 &&
+                 now >= delayHeap.Peek().TargetTime);
+        int completed = 0;
+        try {
+            for (; completed < taken; ++completed) {
+                ErrandRef<ErrandCompletionSource>::Adopt(due[completed])->TrySetResult();
+            }
+        } catch (...) {
+            // The rest wait in the heap again, as they would have had they not been popped.
+            for (int i = completed + 1; i < taken; ++i) {
+                delayHeap.Push(DelayEntry{dueTime[i], due[i]});
+            }
+            throw;
+        }
     }
 }
 
 void Errand::ResetDelaySystem() {
     delayHeap.ForEach([](DelayEntry& entry) { entry.Source->FreeAwaitingRoutine(); });
+    delayHeap.ForEach([](DelayEntry& entry) {
+        ErrandRef<ErrandCompletionSource>::Adopt(std::exchange(entry.Source, nullptr));
+    });
     delayHeap.Clear();
     isDelaySystemInitialized = false;
 }

@@ -2,11 +2,13 @@
 // Including this header gives the whole core: awaiters, builders, Errand<T> (ErrandOf).
 #pragma once
 
+#include <bit>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "errand/Action.h"
@@ -29,8 +31,29 @@ public:
 
     /// A game-time deadline waiting in the delay heap.
     struct DelayEntry {
-        float TargetTime = 0.0f;
-        ErrandRef<ErrandCompletionSource> Source;
+        DelayEntry() = default;
+        DelayEntry(float targetTime, ErrandCompletionSource* source) noexcept
+            : TargetTime(targetTime), orderKey(OrderKeyOf(targetTime)), Source(source) {}
+
+        float TargetTime = 0.0f;  // set when the entry is made: its key follows it
+
+    private:
+        std::int32_t orderKey = 0;  // fills the padding before Source
+
+    public:
+        /// One reference, counted by the delay system while the entry waits in the heap. A
+        /// plain pointer keeps the entry plain data, which the heap's sifts move freely.
+        ErrandCompletionSource* Source = nullptr;
+
+        /// CompareTo's order as one integer comparison, for the heap's sifts.
+        std::int32_t OrderKey() const noexcept { return orderKey; }
+        /// NaN lowest; -0 and +0 equal; otherwise the float's order.
+        static std::int32_t OrderKeyOf(float time) noexcept {
+            if (time != time) return std::numeric_limits<std::int32_t>::min();
+            if (time == 0.0f) return 0;
+            const auto bits = std::bit_cast<std::int32_t>(time);
+            return bits >= 0 ? bits : bits ^ std::numeric_limits<std::int32_t>::max();
+        }
 
         /// Float order with NaN below every number; equal times compare equal.
         int CompareTo(const DelayEntry& other) const noexcept {

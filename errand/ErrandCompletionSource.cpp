@@ -22,6 +22,9 @@ constexpr bool kUseSourceCache = false;
 constexpr bool kUseSourceCache = true;
 #endif
 constexpr int kMaxCachedSources = 4096;
+// A source fills one cache line and is aligned to it: a due delay's source is usually out of
+// cache, and one line to fetch is half the wait of two.
+constexpr std::align_val_t kSourceAlignment{64};
 
 struct FreeBlock {
     FreeBlock* next;
@@ -42,7 +45,10 @@ constinit thread_local SourceCache sourceCache;
 struct SourceCacheReaper {
     ~SourceCacheReaper() {
         sourceCache.gone = true;
-        while (sourceCache.head) ::operator delete(std::exchange(sourceCache.head, sourceCache.head->next));
+        while (sourceCache.head) {
+            ::operator delete(std::exchange(sourceCache.head, sourceCache.head->next),
+                              kSourceAlignment);
+        }
         sourceCache.count = 0;
     }
     void Arm() { armed = true; }
@@ -58,7 +64,7 @@ void* ErrandCompletionSource::operator new(std::size_t size) {
         --sourceCache.count;
         return std::exchange(sourceCache.head, sourceCache.head->next);
     }
-    return ::operator new(size);
+    return ::operator new(size, kSourceAlignment);
 }
 
 void ErrandCompletionSource::operator delete(void* block, std::size_t size) noexcept {
@@ -72,7 +78,7 @@ void ErrandCompletionSource::operator delete(void* block, std::size_t size) noex
         ++sourceCache.count;
         return;
     }
-    ::operator delete(block);
+    ::operator delete(block, kSourceAlignment);
 }
 
 ObjectPool<ErrandCompletionSource::ContinuationWrapper>&

@@ -122,8 +122,10 @@ SchedulerState& State() {
     return state;
 }
 
+// Indices stay in [0, size): the mask is the modulo, without a signed division's fix-ups.
+static_assert((ErrandScheduler::RING_BUFFER_SIZE & (ErrandScheduler::RING_BUFFER_SIZE - 1)) == 0);
 constexpr std::int32_t Next(std::int32_t index) {
-    return (index + 1) % ErrandScheduler::RING_BUFFER_SIZE;
+    return (index + 1) & (ErrandScheduler::RING_BUFFER_SIZE - 1);
 }
 
 bool Quitting(SchedulerState& s) {
@@ -132,17 +134,27 @@ bool Quitting(SchedulerState& s) {
 
 // How many entries ahead of the one running the drain starts fetching what the next
 // continuations will touch.
-constexpr std::int32_t kPrefetchDistance = 4;
+constexpr std::int32_t kPrefetchDistance = 8;
 
 // A continuation handed over by a completion source resumes a routine whose frame was
 // last touched when it suspended, typically frames ago and long out of cache. Returns what
-// that entry will touch first (null for other entries; prefetching null is harmless).
-const void* FirstTouchOf(const Action& action) {
+// that entry will touch first (null for other entries).
+const char* FirstTouchOf(const Action& action) {
     if (action.GetFunction() != ErrandCompletionSource::ExecuteContinuationDelegate) {
         return nullptr;
     }
-    return static_cast<const ErrandCompletionSource::ContinuationWrapper*>(action.Target())
-        ->State.value;
+    return static_cast<const char*>(
+        static_cast<const ErrandCompletionSource::ContinuationWrapper*>(action.Target())
+            ->State.value);
+}
+
+// A routine's frame starts with its resume pointer, but its state and the awaiter it resumes
+// in usually lie in the line after: fetch both.
+void PrefetchResume(const Action& action) {
+    const char* frame = FirstTouchOf(action);
+    if (!frame) return;
+    __builtin_prefetch(frame);
+    __builtin_prefetch(frame + 64);
 }
 
 void RunQueue(SchedulerState& s) {
@@ -155,13 +167,13 @@ void RunQueue(SchedulerState& s) {
     // still be in the making.
     std::int32_t ahead = head;
     for (std::int32_t i = 0; i < kPrefetchDistance && ahead != end; ++i) {
-        __builtin_prefetch(FirstTouchOf(s.actionRingBuffer[static_cast<std::size_t>(ahead)]));
+        PrefetchResume(s.actionRingBuffer[static_cast<std::size_t>(ahead)]);
         ahead = Next(ahead);
     }
     for (std::int32_t taken = 0; taken < ErrandScheduler::RING_BUFFER_SIZE && head != end;
          ++taken) {
         if (ahead != end) {
-            __builtin_prefetch(FirstTouchOf(s.actionRingBuffer[static_cast<std::size_t>(ahead)]));
+            PrefetchResume(s.actionRingBuffer[static_cast<std::size_t>(ahead)]);
             ahead = Next(ahead);
         }
         // The entry runs in its slot and head moves only afterwards, so the ring counts

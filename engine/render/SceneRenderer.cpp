@@ -98,32 +98,41 @@ void main() {
 )";
 
 // Patterns come from the world position, so a wall's paper lines up across its boxes: planks
-// with grain, tiles with grout, striped wallpaper, a carpet's weave, brushed metal.
+// with grain, tiles with grout, striped wallpaper, a carpet's weave, brushed metal. The
+// rasteriser's sin() is a range reduction and a long polynomial per fragment, so grain and weave
+// use Wave, a parabola per half period that stays within 6 % of a sine; a line's two soft edges
+// are one smoothstep of the distance to the nearer edge.
 constexpr const char* kLitFragment = R"(
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 #if PATTERN != 0
 in vec3 vWorld;
 flat in int vPlane;
+float Wave(float x) {
+    float t = fract(x * 0.15915494) * 2.0 - 1.0;
+    return 4.0 * t * (abs(t) - 1.0);
+}
 float Line(float x, float width) {
     float f = fract(x);
-    return smoothstep(0.0, width, f) * smoothstep(0.0, width, 1.0 - f);
+    return smoothstep(0.0, width, min(f, 1.0 - f));
 }
 float Pattern(vec2 uv) {
 #if PATTERN == 1
     float plank = floor(uv.y * 5.0);
-    float grain = sin(uv.x * 9.0 + sin(uv.y * 31.0 + plank * 1.7) * 2.0) * 0.5 + 0.5;
+    float grain = Wave(uv.x * 9.0 + Wave(uv.y * 31.0 + plank * 1.7) * 2.0) * 0.5 + 0.5;
     return (0.86 + 0.08 * grain + 0.05 * fract(plank * 0.618)) * mix(0.72, 1.0, Line(uv.y * 5.0, 0.06));
 #elif PATTERN == 2
     vec2 cell = floor(uv * 2.0);
-    float grout = Line(uv.x * 2.0, 0.05) * Line(uv.y * 2.0, 0.05);
+    vec2 f = uv * 2.0 - cell;
+    vec2 edge = min(f, 1.0 - f);
+    float grout = smoothstep(0.0, 0.05, min(edge.x, edge.y));
     return mix(1.25, 0.92 + 0.08 * mod(cell.x + cell.y, 2.0), grout);
 #elif PATTERN == 3
     float stripe = step(0.5, fract(uv.x * 3.0));
     vec2 d = fract(uv * 6.0) - 0.5;
     return (0.9 + 0.1 * stripe) * (1.0 - 0.08 * step(dot(d, d), 0.02) * (1.0 - stripe));
 #elif PATTERN == 4
-    return 0.9 + 0.06 * sin(uv.x * 90.0) * sin(uv.y * 90.0);
+    return 0.9 + 0.06 * Wave(uv.x * 90.0) * Wave(uv.y * 90.0);
 #else
     return 0.9 + 0.1 * fract(sin(floor(uv.y * 60.0) * 12.9898) * 43758.5);
 #endif
@@ -142,6 +151,30 @@ void main() {
 // The program kind of a mesh's pattern; numbers past the known ones draw plain.
 std::size_t PatternKind(std::uint8_t pattern) {
     return pattern < SceneRenderer::kPatternKinds ? pattern : 0;
+}
+
+// The opaque pass draws in three groups, each in runs as below. Walls first: they hide the rooms
+// behind them, whose fragments then fail the depth test instead of being shaded and covered
+// (on level 5 this took the shaded fragments from 1.5 to 1.2 a pixel). Floors and ceilings
+// last: lying at the edges of a room's view, they hide next to nothing.
+enum class DrawGroup : int { Walls, Rest, Slabs };
+constexpr float kWallHeight = 2.0f;   // upright and at least this tall and wide
+constexpr float kSlabHeight = 0.5f;   // flat: at most this thick, at least kWallHeight wide
+
+DrawGroup GroupOf(const MeshItem& item) {
+    if (item.mesh != PrimitiveMesh::Cube || (item.custom != nullptr && *item.custom)) {
+        return DrawGroup::Rest;
+    }
+    // The unit cube's world extent along each axis.
+    const Matrix4x4& m = item.model;
+    const auto extent = [&](int row) {
+        return std::abs(m(row, 0)) + std::abs(m(row, 1)) + std::abs(m(row, 2));
+    };
+    const float height = extent(1);
+    const float width = std::max(extent(0), extent(2));
+    if (width < kWallHeight) return DrawGroup::Rest;
+    if (height >= kWallHeight) return DrawGroup::Walls;
+    return height <= kSlabHeight ? DrawGroup::Slabs : DrawGroup::Rest;
 }
 
 float MaxScale(const Matrix4x4& m) {
@@ -357,16 +390,22 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         }
         if (item.outlineWidth > 0.0f) ++outlines;
     }
-    const auto key = [&](std::uint32_t i) {
+    // Each drawn item's run key, worked out once: the sort below asks for it many times.
+    keys_.resize(list.meshes.size());
+    for (std::uint32_t i : order_) {
         const MeshItem& item = list.meshes[i];
-        const auto pattern = static_cast<int>(PatternKind(item.pattern));
-        return ((pattern * static_cast<int>(PrimitiveMesh::Count) + static_cast<int>(item.mesh)) *
-                    kDetails +
-                detail_[i]) *
-                   2 +
-               (item.lit ? 1 : 0);
-    };
-    // Runs share a pattern, a mesh (a primitive or one run-time shape) and the lit switch.
+        const auto group = static_cast<int>(GroupOf(item));
+        const auto pattern = group * static_cast<int>(kPatternKinds) +
+                             static_cast<int>(PatternKind(item.pattern));
+        keys_[i] = ((pattern * static_cast<int>(PrimitiveMesh::Count) + static_cast<int>(item.mesh)) *
+                        kDetails +
+                    detail_[i]) *
+                       2 +
+                   (item.lit ? 1 : 0);
+    }
+    const auto key = [&](std::uint32_t i) { return keys_[i]; };
+    // Runs share a group, a pattern, a mesh (a primitive or one run-time shape) and the lit
+    // switch.
     const auto shapeOf = [&](std::uint32_t i) -> const void* {
         const MeshItem& item = list.meshes[i];
         return item.custom != nullptr ? item.custom->get() : nullptr;

@@ -107,6 +107,7 @@ private:
     std::vector<std::uint32_t> transparent_;
     std::vector<float> depth_;
     std::vector<std::uint8_t> detail_;
+    std::vector<int> keys_;
     std::vector<const StaticBatch::Cell*> cells_;
 };
 

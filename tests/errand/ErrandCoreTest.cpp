@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "errand/Errand.h"
 #include "errand/InvalidOperationException.h"
@@ -352,6 +353,115 @@ TEST(MinHeapTest, EqualKeysDoNotPassAnEarlierParent) {
     heap.Push({1, 1});
     heap.Push({1, 2});
     EXPECT_EQ(heap.Pop().order, 0);
+}
+
+// Which of several equal items pops first follows from the array layout and the sift rules,
+// and callers see it (equal deadlines complete in that order). A script pushes a digit's key
+// (items numbered in push order) or pops at '.'; whatever is left pops at the end.
+struct PopOrderCase {
+    const char* script;
+    std::vector<int> popped;
+};
+
+const PopOrderCase kPopOrderCases[] = {
+    {"11111111", {0, 7, 6, 5, 4, 3, 2, 1}},
+    {"1111111111111111", {0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+    {"2121212121212121", {1, 3, 7, 15, 9, 5, 11, 13, 8, 0, 10, 2, 6, 14, 4, 12}},
+    {"1111.1111.11..11", {0, 3, 7, 9, 8, 11, 10, 6, 5, 4, 2, 1}},
+    {"3322113322113322", {4, 10, 5, 11, 8, 15, 3, 2, 9, 14, 13, 6, 0, 12, 7, 1}},
+    {"11112222..1111..2222", {0, 1, 3, 9, 10, 11, 2, 8, 12, 7, 14, 5, 6, 4, 13, 15}},
+    {"0000000000000000.00000.000",
+     {0, 15, 20, 23, 22, 21, 19, 18, 17, 16, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+};
+
+// Runs `script` on a heap of `Item`s made by make(key, id) and read back by idOf(item).
+template <class Item, class Make, class IdOf>
+std::vector<int> PopOrder(const char* script, Make make, IdOf idOf) {
+    MinHeap<Item> heap(2);
+    std::vector<int> popped;
+    int id = 0;
+    for (const char* c = script; *c; ++c) {
+        if (*c == '.') {
+            popped.push_back(idOf(heap.Pop()));
+        } else {
+            heap.Push(make(*c, id++));
+        }
+    }
+    while (heap.Count() > 0) popped.push_back(idOf(heap.Pop()));
+    return popped;
+}
+
+TEST(MinHeapTest, EqualKeysPopInTheLayoutsOrder) {
+    for (const PopOrderCase& c : kPopOrderCases) {
+        EXPECT_EQ(PopOrder<Keyed>(
+                      c.script, [](char key, int id) { return Keyed{key - '0', id}; },
+                      [](const Keyed& item) { return item.order; }),
+                  c.popped)
+            << c.script;
+    }
+}
+
+// The delay heap's entries order by their integer key; the order that shows must be the same.
+TEST(MinHeapTest, DelayEntriesPopInTheSameOrderAsComparedItems) {
+    std::vector<ErrandRef<ErrandCompletionSource>> sources(32);
+    for (auto& source : sources) source = Errand::CreateManualTask();
+    auto make = [&](float time, int id) { return Errand::DelayEntry{time, sources[id].Get()}; };
+    auto idOf = [&](const Errand::DelayEntry& entry) {
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            if (sources[i].Get() == entry.Source) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    for (const PopOrderCase& c : kPopOrderCases) {
+        EXPECT_EQ(PopOrder<Errand::DelayEntry>(
+                      c.script, [&](char key, int id) { return make(float(key - '0') * 0.5f, id); },
+                      idOf),
+                  c.popped)
+            << c.script;
+    }
+    // NaN (n) below every number, -0 (z) equal to +0 (0), -inf (i).
+    const PopOrderCase floats[] = {
+        {"1n0z1in0z1in0z", {1, 6, 11, 10, 5, 2, 7, 8, 12, 3, 13, 9, 0, 4}},
+        {"z0z0z0z0.z0z0..", {0, 7, 11, 10, 9, 8, 6, 5, 4, 3, 2, 1}},
+        {"nnn1nn.nin1", {0, 5, 1, 8, 4, 6, 2, 7, 3, 9}},
+    };
+    auto timeOf = [](char c) {
+        switch (c) {
+            case 'n': return std::numeric_limits<float>::quiet_NaN();
+            case 'z': return -0.0f;
+            case 'i': return -INFINITY;
+            default: return float(c - '0');
+        }
+    };
+    for (const PopOrderCase& c : floats) {
+        EXPECT_EQ(PopOrder<Errand::DelayEntry>(
+                      c.script, [&](char key, int id) { return make(timeOf(key), id); }, idOf),
+                  c.popped)
+            << c.script;
+    }
+}
+
+TEST(DelayEntryTest, OrderKeyAgreesWithCompareTo) {
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            -std::numeric_limits<float>::quiet_NaN(),
+                            -INFINITY,
+                            -std::numeric_limits<float>::max(),
+                            -1.5f,
+                            -std::numeric_limits<float>::denorm_min(),
+                            -0.0f,
+                            0.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            1.0f,
+                            1.0000001f,
+                            std::numeric_limits<float>::max(),
+                            INFINITY};
+    for (float a : values) {
+        for (float b : values) {
+            const Errand::DelayEntry x{a, nullptr}, y{b, nullptr};
+            const int byKey = (x.OrderKey() > y.OrderKey()) - (x.OrderKey() < y.OrderKey());
+            EXPECT_EQ(byKey, x.CompareTo(y)) << a << " vs " << b;
+        }
+    }
 }
 
 }  // namespace

@@ -122,6 +122,21 @@ TEST_F(ErrandTimingTest, EqualDeadlinesCompleteInTheSamePass) {
     EXPECT_EQ(Errand::PendingDelayCount(), 0);
 }
 
+// Equal deadlines complete in the delay heap's order, which callers see; a pass may complete
+// more than it pops at a time, and the order holds across that.
+TEST_F(ErrandTimingTest, DueDelaysCompleteInTheHeapsOrder) {
+    std::vector<int> order;
+    for (int i = 0; i < 40; ++i) {
+        const float seconds = i % 3 == 0 ? 0.5f : 0.25f;
+        Errand::Delay(seconds).OnCompleted(Action([&order, i] { order.push_back(i); }));
+    }
+    host.Frame(1.0f);  // every deadline is seen in this pass
+    host.Frame();      // and the continuations run from the next one's queue
+    EXPECT_EQ(order, (std::vector<int>{1,  4,  38, 7,  16, 35, 31, 32, 34, 8,  17, 29, 37, 10,
+                                       26, 19, 20, 23, 22, 2,  5,  11, 25, 13, 28, 14, 33, 39,
+                                       6,  21, 12, 27, 15, 3,  36, 9,  24, 30, 18, 0}));
+}
+
 TEST_F(ErrandTimingTest, NextFrameResumesOneQueueRunAfterItsEntry) {
     Probe probe;
     Watch(Errand::NextFrame(), probe, host);

@@ -2,7 +2,11 @@
 // faces are lit from the side they face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -164,6 +168,88 @@ TEST_F(SceneRendererTest, EachPatternKindDrawsItsOwnSurfaceAndKeepsItAmongTheOth
         wall(1, kinds[middle]);
         wall(2, kinds[(middle + 2) % alone.size()]);
         EXPECT_TRUE(MiddleColumns(draw()) == alone[middle]) << "pattern " << middle + 1;
+    }
+}
+
+
+// The patterns' intended look, with true sines and both edges of a line: the shader may compute
+// them more cheaply, but a player must not see the difference.
+float Fract(float x) { return x - std::floor(x); }
+float GlslSmoothstep(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+float SoftLine(float x, float width) {
+    const float f = Fract(x);
+    return GlslSmoothstep(0.0f, width, f) * GlslSmoothstep(0.0f, width, 1.0f - f);
+}
+float WoodLook(float u, float v) {
+    const float plank = std::floor(v * 5.0f);
+    const float grain = std::sin(u * 9.0f + std::sin(v * 31.0f + plank * 1.7f) * 2.0f) * 0.5f + 0.5f;
+    return (0.86f + 0.08f * grain + 0.05f * Fract(plank * 0.618f)) *
+           (0.72f + 0.28f * SoftLine(v * 5.0f, 0.06f));
+}
+float TilesLook(float u, float v) {
+    const float checker = std::fmod(std::floor(u * 2.0f) + std::floor(v * 2.0f), 2.0f);
+    const float grout = SoftLine(u * 2.0f, 0.05f) * SoftLine(v * 2.0f, 0.05f);
+    const float tile = 0.92f + 0.08f * std::abs(checker);
+    return 1.25f + (tile - 1.25f) * grout;
+}
+float WallpaperLook(float u, float v) {
+    const float stripe = Fract(u * 3.0f) >= 0.5f ? 1.0f : 0.0f;
+    const float dx = Fract(u * 6.0f) - 0.5f, dy = Fract(v * 6.0f) - 0.5f;
+    const float dot = dx * dx + dy * dy <= 0.02f ? 1.0f : 0.0f;
+    return (0.9f + 0.1f * stripe) * (1.0f - 0.08f * dot * (1.0f - stripe));
+}
+float CarpetLook(float u, float v) { return 0.9f + 0.06f * std::sin(u * 90.0f) * std::sin(v * 90.0f); }
+
+TEST_F(SceneRendererTest, PatternsDrawTheirIntendedLookOnAWallFacingTheCamera) {
+    struct Case {
+        SurfacePattern pattern;
+        std::function<float(float, float)> look;
+    };
+    const Case cases[] = {{SurfacePattern::Wood, WoodLook},
+                          {SurfacePattern::Tiles, TilesLook},
+                          {SurfacePattern::Wallpaper, WallpaperLook},
+                          {SurfacePattern::Carpet, CarpetLook}};
+    // A wall filling the view; its face towards the camera lies in z = kFace, where the pattern
+    // runs over world x and y.
+    constexpr float kFace = 1.45f;
+    const auto draw = [&](SurfacePattern pattern) {
+        list.meshes.clear();
+        MeshItem& item = AddBox({0, 0, 1.5f}, Color(0.6f, 0.5f, 0.4f, 1), true);
+        item.model = Matrix4x4::TRS({0, 0, 1.5f}, Quaternion::identity, {6, 6, 0.1f});
+        item.pattern = static_cast<std::uint8_t>(pattern);
+        return DrawWith(SceneCollector::ViewOf(*camera));
+    };
+    list.groundHeight = -100.0f;
+    const CapturedImage plain = draw(SurfacePattern::None);
+    for (const Case& c : cases) {
+        const CapturedImage image = draw(c.pattern);
+        double total = 0.0;
+        int far = 0, count = 0;
+        for (int y = 0; y < kRenderHeight; ++y) {
+            for (int x = 0; x < kRenderWidth; ++x) {
+                const Ray ray = camera->ViewportPointToRay(
+                    {(static_cast<float>(x) + 0.5f) / kRenderWidth,
+                     1.0f - (static_cast<float>(y) + 0.5f) / kRenderHeight, 0});
+                const Vector3 at = ray.GetPoint((kFace - ray.origin.z) / ray.direction.z);
+                const float shade = c.look(at.x, at.y);
+                const Color32 base = plain.At(x, y);
+                const Color32 got = image.At(x, y);
+                const std::uint8_t channels[3][2] = {{base.r, got.r}, {base.g, got.g}, {base.b, got.b}};
+                for (const auto& [from, drawn] : channels) {
+                    const float want = std::min(255.0f, static_cast<float>(from) * shade);
+                    const float error = std::abs(want - static_cast<float>(drawn));
+                    total += error;
+                    far += error > 4.0f ? 1 : 0;
+                    ++count;
+                }
+            }
+        }
+        SCOPED_TRACE(static_cast<int>(c.pattern));
+        EXPECT_LT(total / count, 1.0);
+        EXPECT_LT(far, count / 50);
     }
 }
 

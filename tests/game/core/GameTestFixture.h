@@ -15,6 +15,8 @@
 #include "engine/system/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GameAssetTypes.h"
+#include "game/levels/DoorInteractionBinding.h"
+#include "game/levels/PrefabRegistry.h"
 #include "game/core/GameEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/sound/SoundManager.h"
@@ -44,6 +46,10 @@ protected:
     void TearDown() override {
         engine::Assets::Shutdown();
         ResetStatics();
+        // Not in SetUp: a fixture's members may register fakes before it runs. The game's setup
+        // registers the real ones again, so a test that builds a level alone sees none.
+        levels::PrefabRegistry::ClearBehaviours();
+        DoorInteractionBinding::Clear();
         engine::PlayerPrefs::Close();
         engine::Paths::SetDataDirOverride({});
         std::filesystem::remove_all(dataDir);
