@@ -253,6 +253,9 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_flag("--serial", o.serial,
                  "With --bench-render: finish each frame before the next begins, instead of "
                  "drawing one frame while the next is prepared");
+    cli.add_flag("--draw-hidden", o.drawHidden,
+                 "Draw the meshes that walls hide too (to compare pictures with and without "
+                 "the culling)");
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
     cli.add_option("--tap", o.taps,
                    "NAME@FRAME: tap the middle of the on-screen object NAME at frame FRAME "
@@ -483,6 +486,7 @@ int DesktopRun::OpenWindow() {
         std::cerr << "magpie: the renderer's shaders did not build (see the log above)\n";
         return 1;
     }
+    renderer_.cullHiddenByWalls = !o_.drawHidden;
     return 0;
 }
 
@@ -510,16 +514,13 @@ int DesktopRun::LoadFirstScene() {
                           o_.stateLog);
     }
     pacingStart_ = std::chrono::steady_clock::now();
+    // Held for the session, so the result screens' replay plays the chosen level again.
+    if (wantsLevel) game::LevelManager::sessionLevelIndex = std::max(o_.level, 0);
     engine::SceneManager::LoadScene(scene);
     StepEngine();  // performs the load
 
-    if (wantsLevel) {
-        if (auto* manager = engine::SceneManager::FindObjectOfType<game::LevelManager>(true)) {
-            manager->isTestMode = true;
-            manager->currentLevelIndex = std::max(o_.level, 0);
-        } else {
-            engine::Log::Warning("No level manager in scene '{}': --level is ignored", scene);
-        }
+    if (wantsLevel && engine::SceneManager::FindObjectOfType<game::LevelManager>(true) == nullptr) {
+        engine::Log::Warning("No level manager in scene '{}': --level is ignored", scene);
     }
     return 0;
 }
@@ -776,6 +777,7 @@ int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
     latency.ms.reserve(static_cast<std::size_t>(frames));
     long long drawCalls = 0;
     long long triangles = 0;
+    long long hidden = 0;
     // Timed frames are the level being played, HUD and all, not the screen before it.
     if (!run.EnterGameplay(600)) {
         engine::Log::Warning("bench-render: the level never started; timing what is on screen");
@@ -790,6 +792,7 @@ int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
             times.ms.push_back(ms);
             drawCalls += run.renderer().stats().drawCalls;
             triangles += run.renderer().stats().triangles;
+            hidden += run.renderer().stats().hiddenByWalls;
         }
         if (frame > 2) latency.ms.push_back(run.finishedLatencyMs());  // frame - 1's
     }
@@ -807,13 +810,14 @@ int RunRenderBench(DesktopRun& run, int frames, const DesktopOptions& o) {
                      "bench-render: level={} view={} size={}x{} frames={} fps={:.1f} (mean, "
                      "frames finished, {}) p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms "
                      "latency p50={:.3f}ms p95={:.3f}ms p99={:.3f}ms drawcalls={:.1f} "
-                     "triangles={:.0f}",
+                     "triangles={:.0f} hidden={:.1f}",
                      o.level, o.firstPerson ? "first-person" : "flying",
                      run.window().drawableWidth(), run.window().drawableHeight(), times.ms.size(),
                      fps, o.serial ? "serial" : "one in flight", times.Percentile(0.5),
                      times.Percentile(0.95), times.Percentile(0.99),
                      latency.Percentile(0.5), latency.Percentile(0.95), latency.Percentile(0.99),
-                     static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n)
+                     static_cast<double>(drawCalls) / n, static_cast<double>(triangles) / n,
+                     static_cast<double>(hidden) / n)
               << std::endl;
     return 0;
 }

@@ -33,6 +33,8 @@ struct DesktopOptions {
     /// --bench-render with each frame finished before the next is begun (nothing in flight):
     /// the cost of one frame alone, as a window whose swap waits for the frame sees it.
     bool serial = false;
+    /// Draws what walls hide as well (the renderer leaves it out by default).
+    bool drawHidden = false;
     bool noVsync = false;
     /// "NAME@FRAME": at that frame a finger taps the middle of the on-screen object of that
     /// name (a button, a control), as a player would. For scripted screenshots.

@@ -9,6 +9,8 @@ struct RenderStats {
     int meshInstances = 0;
     /// Of meshInstances, those drawn from the static batch's merged cells.
     int staticMeshes = 0;
+    /// Meshes in the view's frustum left out as wholly behind a wall.
+    int hiddenByWalls = 0;
     void Reset() { *this = RenderStats{}; }
 };
 

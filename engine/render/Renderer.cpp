@@ -152,6 +152,7 @@ void Renderer::RenderFrame(int width, int height) {
     m.collector.Collect(m.list);
     if (cutawayHeight < std::numeric_limits<float>::infinity()) CutAway(m.list, cutawayHeight);
     m.scene.mergeStillMeshes = mergeStillMeshes;
+    m.scene.cullHiddenByWalls = cullHiddenByWalls;
     m.scene.Prepare(m.list);
     if (debugDraw) Physics::DrawColliders(m.debugSink);
     if (DebugOverlay::enabled()) {

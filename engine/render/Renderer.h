@@ -45,6 +45,8 @@ public:
     /// Merges meshes that have stayed still into the static batch (SceneRenderer's
     /// mergeStillMeshes; off by default, see there).
     bool mergeStillMeshes = false;
+    /// Leaves out meshes wholly behind a wall in view (SceneRenderer's cullHiddenByWalls).
+    bool cullHiddenByWalls = true;
     /// Background of the first camera's pass.
     Color background{0.12f, 0.13f, 0.16f, 1.0f};
 

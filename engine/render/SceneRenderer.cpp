@@ -373,12 +373,14 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
     order_.clear();
     transparent_.clear();
     detail_.resize(list.meshes.size());
+    radius_.resize(list.meshes.size());
     std::size_t outlines = 0;
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshItem& item = list.meshes[i];
         if (!view.cullingMask.Contains(item.layer) || staticBatch_.IsMerged(list, i)) continue;
         const float radius = BoundingRadius(item.mesh) * MaxScale(item.model) + item.outlineWidth;
         if (!frustum.SphereVisible(item.model.GetPosition(), radius)) continue;
+        radius_[i] = radius;
         const float distance = (item.model.GetPosition() - view.position).magnitude();
         const bool simplify = useLowDetail && (item.custom == nullptr || !*item.custom);
         detail_[i] = static_cast<std::uint8_t>(simplify ? DetailFor(item.mesh, radius, distance)
@@ -390,6 +392,7 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         }
         if (item.outlineWidth > 0.0f) ++outlines;
     }
+    if (cullHiddenByWalls) LeaveOutWhatWallsHide(view, list, stats);
     // Each drawn item's run key, worked out once: the sort below asks for it many times.
     keys_.resize(list.meshes.size());
     for (std::uint32_t i : order_) {
@@ -525,6 +528,23 @@ void SceneRenderer::DrawMeshes(const CameraView& view, const RenderList& list, R
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+}
+
+void SceneRenderer::LeaveOutWhatWallsHide(const CameraView& view, const RenderList& list,
+                                          RenderStats& stats) {
+    occlusion_.Begin(view.position);
+    for (std::uint32_t i : order_) {
+        if (GroupOf(list.meshes[i]) == DrawGroup::Walls) occlusion_.AddBox(list.meshes[i].model);
+    }
+    occlusion_.Finish();
+    if (occlusion_.wallCount() == 0) return;
+    const auto hidden = [&](std::uint32_t i) {
+        if (!occlusion_.Hides(list.meshes[i].model.GetPosition(), radius_[i])) return false;
+        ++stats.hiddenByWalls;
+        return true;
+    };
+    std::erase_if(order_, hidden);
+    std::erase_if(transparent_, hidden);
 }
 
 void SceneRenderer::DrawInstances(std::size_t begin, std::size_t end, const GpuMesh& mesh,

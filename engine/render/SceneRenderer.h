@@ -13,6 +13,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/StaticBatch.h"
+#include "engine/render/WallOcclusion.h"
 #include "engine/render_model/Material.h"
 
 namespace engine {
@@ -61,6 +62,10 @@ public:
     /// draws every shape in full, for comparisons.
     bool useLowDetail = true;
 
+    /// Meshes wholly behind a wall in view are left out (WallOcclusion); false draws them, for
+    /// comparisons.
+    bool cullHiddenByWalls = true;
+
 private:
     struct GpuMesh;
     struct Instance {
@@ -73,6 +78,8 @@ private:
         std::unique_ptr<GpuMesh> gpu;
     };
     void DrawMeshes(const CameraView& view, const RenderList& list, RenderStats& stats);
+    /// Drops from the frame's opaque and blended lists what the walls among them hide.
+    void LeaveOutWhatWallsHide(const CameraView& view, const RenderList& list, RenderStats& stats);
     void DrawInstances(std::size_t begin, std::size_t end, const GpuMesh& mesh, RenderStats& stats);
     /// The primitive, or the item's run-time shape (uploaded on first sight).
     /// The GPU mesh of a primitive at `detail`, or of the item's run-time shape.
@@ -108,6 +115,8 @@ private:
     std::vector<float> depth_;
     std::vector<std::uint8_t> detail_;
     std::vector<int> keys_;
+    std::vector<float> radius_;
+    WallOcclusion occlusion_;
     std::vector<const StaticBatch::Cell*> cells_;
 };
 
