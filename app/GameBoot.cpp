@@ -2,9 +2,9 @@
 
 #include "app/SandboxScene.h"
 #include "engine/content/Assets.h"
-#include "engine/objects/EngineLoop.h"
-#include "engine/math/Random.h"
 #include "engine/content/Resources.h"
+#include "engine/math/Random.h"
+#include "engine/objects/EngineLoop.h"
 #include "engine/platform/Application.h"
 #include "game/GameSetup.h"
 
@@ -45,6 +45,9 @@ void BootGame(const BootOptions& o) {
     engine::Application::SetOffline(o.offline);
     engine::Random::InitState(static_cast<std::uint32_t>(o.seed));
     game::RegisterGame({o.headless});
+    // The game registers once a process; a boot after ShutdownGame (the bot bench's runs) finds
+    // its assets released and reads them again, so every run starts from the content as shipped.
+    if (engine::Assets::All().empty()) engine::Assets::LoadContent();
     RegisterSandboxScene();
 }
 

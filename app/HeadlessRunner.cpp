@@ -21,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -57,7 +58,11 @@ void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& o) {
         ->check(CLI::Range(1, 100000));
     cli.add_flag("--bench-bot", o.benchBot,
                  "Autoplay, timed: per level the game time, the wall time and their ratio (the "
-                 "real-time factor)");
+                 "real-time factor), over --bench-runs runs of the same game");
+    cli.add_option("--bench-runs", o.benchRuns,
+                   "With --bench-bot: runs of the same game (same start and seed); the median "
+                   "real-time factor of each level is reported (default 5)")
+        ->check(CLI::Range(1, 1000));
 }
 
 void PrepareAutoplayProgress(int level) {
@@ -76,11 +81,17 @@ game::bot::BotSettings AutoplaySettings(int onlyLevel, double levelTimeLimit) {
 
 // The bot's real-time factor: game seconds per wall second, level by level, with the share of
 // the wall time the bot's own thinking took and the slowest frame. Only the runner reads the
-// wall clock; the game and the bot never do.
+// wall clock; the game and the bot never do. Each run of the bench plays the same game (same
+// start, same seed), so the runs of a level differ only by the machine's noise: the median
+// is the figure, the lowest and highest its spread.
 class BotBench {
 public:
     using Clock = std::chrono::steady_clock;
 
+    void BeginRun(int run, int runs) {
+        run_ = run;
+        runs_ = runs;
+    }
     void Started(int) {
         start_ = Clock::now();
         inLevel_ = true;
@@ -93,11 +104,13 @@ public:
         const double factor = wall > 0.0 ? gameSeconds / wall : 0.0;
         const double botShare =
             wall > 0.0 ? std::chrono::duration<double>(thinking_).count() / wall : 0.0;
-        worst_ = levels_++ == 0 ? factor : std::min(worst_, factor);
+        Samples& samples = SamplesOf(level);
+        samples.factors.push_back(factor);
+        samples.gameSeconds.push_back(gameSeconds);
         std::cout << fmt::format(
-                         "bench-bot: level={} game={:.1f}s wall={:.3f}s rtf={:.0f}x bot={:.1f}% "
-                         "slowest-frame={:.2f}ms",
-                         level, gameSeconds, wall, factor, botShare * 100.0,
+                         "bench-bot: run={}/{} level={} game={:.1f}s wall={:.3f}s rtf={:.0f}x "
+                         "bot={:.1f}% slowest-frame={:.2f}ms",
+                         run_, runs_, level, gameSeconds, wall, factor, botShare * 100.0,
                          std::chrono::duration<double, std::milli>(slowestFrame_).count())
                   << std::endl;
     }
@@ -107,30 +120,70 @@ public:
     void Stepped(Clock::duration took) {
         if (inLevel_) slowestFrame_ = std::max(slowestFrame_, took);
     }
+    /// Per level the median real-time factor over the runs and its spread; then the lowest
+    /// median against the goal.
     void Summary() const {
-        if (levels_ > 0) {
-            std::cout << fmt::format("bench-bot: levels={} lowest rtf={:.0f}x (goal 300x)", levels_,
-                                     worst_)
+        double worst = 0.0;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            const Samples& s = levels_[i];
+            std::vector<double> factors = s.factors;
+            std::sort(factors.begin(), factors.end());
+            const double median = Median(factors);
+            const auto [fewest, most] =
+                std::minmax_element(s.gameSeconds.begin(), s.gameSeconds.end());
+            // Runs of one start and seed are the same game; differing game times would mean
+            // the runs timed different work.
+            const std::string game =
+                *fewest == *most ? fmt::format("{:.1f}s", *fewest)
+                                 : fmt::format("{:.1f}-{:.1f}s (runs differ)", *fewest, *most);
+            std::cout << fmt::format(
+                             "bench-bot: level={} runs={} game={} rtf median={:.0f}x "
+                             "lowest={:.0f}x highest={:.0f}x",
+                             s.level, factors.size(), game, median, factors.front(), factors.back())
+                      << std::endl;
+            worst = i == 0 ? median : std::min(worst, median);
+        }
+        if (!levels_.empty()) {
+            std::cout << fmt::format("bench-bot: levels={} lowest median rtf={:.0f}x (goal 300x)",
+                                     levels_.size(), worst)
                       << std::endl;
         }
     }
 
 private:
+    struct Samples {
+        int level = 0;
+        std::vector<double> factors;
+        std::vector<double> gameSeconds;
+    };
+    Samples& SamplesOf(int level) {
+        for (Samples& s : levels_) {
+            if (s.level == level) return s;
+        }
+        levels_.push_back(Samples{level, {}, {}});
+        return levels_.back();
+    }
+    static double Median(const std::vector<double>& sorted) {
+        const std::size_t n = sorted.size();
+        return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5;
+    }
+
     Clock::time_point start_;
     Clock::duration thinking_{};
     Clock::duration slowestFrame_{};
     bool inLevel_ = false;
-    double worst_ = 0.0;
-    int levels_ = 0;
+    int run_ = 1;
+    int runs_ = 1;
+    std::vector<Samples> levels_;
 };
 
-int RunHeadless(const HeadlessOptions& options) {
-    HeadlessOptions o = options;
-    if (o.benchBot) o.autoplay = true;
-    if (!o.replay.empty()) return RunReplay(o);
-    if (o.autoplay && o.autoplayLevel >= 0) PrepareAutoplayProgress(o.autoplayLevel);
+namespace {
+
+// One run of the game from its boot to the end of the bot's play (or of the frames), then
+// the engine torn down. The summary line goes to stdout; the exit code comes back.
+int PlayOnce(const HeadlessOptions& o, BotBench* bench,
+             std::vector<engine::RecordedPreference> preferences) {
     const bool consentDialog = o.autoplay;  // the bot answers the dialog; otherwise "no" at once
-    auto preferences = SnapshotPreferences();
     BootGame({o.contentDir, o.offline, o.seed, !consentDialog});
     if (!engine::SceneManager::HasScene(o.scene)) {
         std::cerr << "magpie: unknown scene '" << o.scene << "'\n";
@@ -148,14 +201,13 @@ int RunHeadless(const HeadlessOptions& options) {
     } else if (!o.stateLog.empty()) {
         stateLog.emplace(o.stateLog);
     }
-    BotBench bench;
     std::unique_ptr<game::bot::Bot> bot;
     if (o.autoplay) {
         game::bot::BotSettings settings = AutoplaySettings(o.autoplayLevel, o.levelTimeLimit);
-        if (o.benchBot) {
-            settings.levelStarted = [&bench](int level) { bench.Started(level); };
-            settings.levelEnded = [&bench](int level, double seconds) {
-                bench.Ended(level, seconds);
+        if (bench) {
+            settings.levelStarted = [bench](int level) { bench->Started(level); };
+            settings.levelEnded = [bench](int level, double seconds) {
+                bench->Ended(level, seconds);
             };
         }
         bot = std::make_unique<game::bot::Bot>(settings);
@@ -173,14 +225,14 @@ int RunHeadless(const HeadlessOptions& options) {
     afterFrame();
     const int frames = (o.autoplay && !o.framesGiven) ? 100000000 : o.frames;
     for (int i = 1; i < frames; ++i) {
-        if (o.benchBot) {
+        if (bench) {
             const auto before = BotBench::Clock::now();
             bot->Think();
             const auto thought = BotBench::Clock::now();
             if (bot->finished()) break;
             engine::EngineLoop::StepVirtual(o.dt);
-            bench.Thought(thought - before);
-            bench.Stepped(BotBench::Clock::now() - thought);
+            bench->Thought(thought - before);
+            bench->Stepped(BotBench::Clock::now() - thought);
             afterFrame();
             continue;
         }
@@ -201,7 +253,29 @@ int RunHeadless(const HeadlessOptions& options) {
     if (recorder && !recorder->Finish()) exitCode = 1;
     ShutdownGame();
     std::cout << summary << std::endl;
-    if (o.benchBot) bench.Summary();
+    return exitCode;
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options) {
+    HeadlessOptions o = options;
+    if (o.benchBot) o.autoplay = true;
+    if (!o.replay.empty()) return RunReplay(o);
+    if (o.autoplay && o.autoplayLevel >= 0) PrepareAutoplayProgress(o.autoplayLevel);
+    const auto preferences = SnapshotPreferences();
+    if (!o.benchBot) return PlayOnce(o, nullptr, preferences);
+
+    // Every run starts from what the first one found: the stored progress a won level moves on
+    // is put back, so each run plays the same levels with the same coins.
+    BotBench bench;
+    int exitCode = 0;
+    for (int run = 1; run <= o.benchRuns; ++run) {
+        if (run > 1) RestorePreferences(preferences);
+        bench.BeginRun(run, o.benchRuns);
+        exitCode = std::max(exitCode, PlayOnce(o, &bench, preferences));
+    }
+    bench.Summary();
     return exitCode;
 }
 

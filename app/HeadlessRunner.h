@@ -41,6 +41,8 @@ struct HeadlessOptions {
     int hashEvery = 60;
     /// Autoplay timed: each level's game time against the wall time it took to run.
     bool benchBot = false;
+    /// With benchBot: plays of the same game, each from the same stored start.
+    int benchRuns = 5;
 };
 
 void AddHeadlessOptions(CLI::App& cli, HeadlessOptions& options);

@@ -68,8 +68,6 @@ std::vector<engine::RecordedPreference> SnapshotPreferences() {
     return out;
 }
 
-namespace {
-
 void RestorePreferences(const std::vector<engine::RecordedPreference>& prefs) {
     engine::PlayerPrefs::DeleteAll();
     for (const engine::RecordedPreference& p : prefs) {
@@ -83,6 +81,8 @@ void RestorePreferences(const std::vector<engine::RecordedPreference>& prefs) {
     }
     engine::PlayerPrefs::Save();
 }
+
+namespace {
 
 // A private folder for the replayed run's saved data, removed when the replay ends.
 class ScratchDataFolder {

@@ -21,6 +21,8 @@ std::uint64_t HashContentFolder(const std::filesystem::path& root);
 /// The stored preferences as they are now, sorted by key. Taken before the game boots, so a
 /// replay starts from what the recorded run found.
 std::vector<engine::RecordedPreference> SnapshotPreferences();
+/// Replaces every stored preference with `preferences` and saves them.
+void RestorePreferences(const std::vector<engine::RecordedPreference>& preferences);
 
 /// What a run about to start depends on: the build, the content in use, the seed, the frame
 /// step, the screen and the preferences it found.

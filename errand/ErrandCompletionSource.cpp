@@ -81,17 +81,27 @@ void ErrandCompletionSource::operator delete(void* block, std::size_t size) noex
     ::operator delete(block, kSourceAlignment);
 }
 
+namespace {
+
+using Wrapper = ErrandCompletionSource::ContinuationWrapper;
+
+// Every resume takes a wrapper and gives it back: inlined there, rather than a call each time.
+[[gnu::always_inline]] inline ObjectPool<Wrapper>& WrapperPool() {
+    static ObjectPool<Wrapper> pool([] { return MakeErrandRef<Wrapper>(); }, 32, 1024);
+    return pool;
+}
+
+}  // namespace
+
 ObjectPool<ErrandCompletionSource::ContinuationWrapper>&
 ErrandCompletionSource::ContinuationWrapper::Pool() {
-    static ObjectPool<ContinuationWrapper> pool([] { return MakeErrandRef<ContinuationWrapper>(); },
-                                                32, 1024);
-    return pool;
+    return WrapperPool();
 }
 
 ErrandRef<ErrandCompletionSource::ContinuationWrapper>
 ErrandCompletionSource::ContinuationWrapper::Get(ErrandContinuation continuation,
                                                  ErrandState state) {
-    ErrandRef<ContinuationWrapper> wrapper = Pool().Get();
+    ErrandRef<ContinuationWrapper> wrapper = WrapperPool().Get();
     wrapper->Continuation = continuation;
     wrapper->State = std::move(state);
     return wrapper;
@@ -102,7 +112,7 @@ void ErrandCompletionSource::ContinuationWrapper::Return() {
     State = {};
     // Counting a reference for the pool and then releasing the queue's would be two atomic
     // operations on every resume for nothing: the queue's reference moves to the pool.
-    Pool().Return(ErrandRef<ContinuationWrapper>::Adopt(this));
+    WrapperPool().Return(ErrandRef<ContinuationWrapper>::Adopt(this));
 }
 
 Errand ErrandCompletionSource::Task() {

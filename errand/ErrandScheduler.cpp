@@ -117,7 +117,8 @@ struct SchedulerState {
 constinit thread_local char threadTag = 0;
 const char* ThreadTag() { return &threadTag; }
 
-SchedulerState& State() {
+// Inlined: every schedule and pass asks for it.
+[[gnu::always_inline]] inline SchedulerState& State() {
     static SchedulerState state;
     return state;
 }

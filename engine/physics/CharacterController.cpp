@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,10 @@ namespace {
 constexpr int kSlideIterations = 4;
 // A surface whose normal is this close to up is a floor, this close to down a ceiling.
 constexpr float kFloorNormalY = 0.3f;
+// Queries also take what lies this close to the capsule or its path: the narrow phase counts
+// a gap under a millimetre as touching, and the mover keeps a skin (2 cm by default) from what
+// it touches, so the floor underfoot stays out of every query but the settling one.
+constexpr float kObstacleTolerance = 0.005f;
 
 // Skips the mover itself, its own hierarchy, triggers, filtered layers and ignored pairs.
 bool Blocks(const PhysicsWorld& world, const CharacterController& self,
@@ -38,19 +43,11 @@ bool Blocks(const PhysicsWorld& world, const CharacterController& self,
     return true;
 }
 
+// The closest hit of one sweep, ignoring surfaces the motion leaves or runs along.
 class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepCallback(const PhysicsWorld& world, const CharacterController& self,
-                  const btCollisionObject* selfObject, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to),
-          world_(world),
-          self_(self),
-          selfObject_(selfObject),
-          direction_((to - from).normalized()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(world_, self_, selfObject_,
-                      static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
+    SweepCallback(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), direction_((to - from).normalized()) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
         const btVector3 n =
@@ -63,11 +60,47 @@ public:
     }
 
 private:
+    btVector3 direction_;
+};
+
+// What one Move may run into, found by a single broadphase query around everything the move
+// can reach: each sweep then tests only these, and only those whose box its path crosses, so
+// the floor underfoot costs nothing to a sideways or upward sweep, and the broadphase is walked
+// once a move instead of once a sweep.
+struct Obstacle {
+    btCollisionObject* object = nullptr;
+    btVector3 min;  // the shape's own box, without the broadphase's contact margin
+    btVector3 max;
+};
+
+class ObstacleGatherer final : public btBroadphaseAabbCallback {
+public:
+    ObstacleGatherer(const PhysicsWorld& world, const CharacterController& self,
+                     const btCollisionObject* selfObject, std::vector<Obstacle>& out)
+        : world_(world), self_(self), selfObject_(selfObject), out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!Blocks(world_, self_, selfObject_, obj)) return true;
+        Obstacle o;
+        o.object = obj;
+        obj->getCollisionShape()->getAabb(obj->getWorldTransform(), o.min, o.max);
+        out_.push_back(o);
+        return true;
+    }
+
+private:
     const PhysicsWorld& world_;
     const CharacterController& self_;
     const btCollisionObject* selfObject_;
-    btVector3 direction_;
+    std::vector<Obstacle>& out_;
 };
+
+// Reused by every Move (the game is single-threaded), so moving allocates nothing once it has
+// met its most crowded spot.
+std::vector<Obstacle>& ObstacleScratch() {
+    static std::vector<Obstacle> obstacles;
+    return obstacles;
+}
 
 // Level geometry has no body; enemies, doors and other controllers move and may be
 // squeezed against it, so the world's pushes outrank theirs.
@@ -86,10 +119,21 @@ public:
 
     PenetrationCallback(const PhysicsWorld& world, const CharacterController& self,
                         const btCollisionObject* selfObject)
-        : world_(world), self_(self), selfObject_(selfObject) {}
+        : world_(world), self_(self), selfObject_(selfObject) {
+        selfObject->getCollisionShape()->getAabb(selfObject->getWorldTransform(), selfMin_,
+                                                 selfMax_);
+        const btVector3 tolerance(kObstacleTolerance, kObstacleTolerance, kObstacleTolerance);
+        selfMin_ -= tolerance;
+        selfMax_ += tolerance;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(world_, self_, selfObject_,
-                      static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!Blocks(world_, self_, selfObject_, obj)) return false;
+        // The broadphase's boxes carry a contact margin, so the floor a skin below is offered
+        // every move; only what the capsule's own box meets can overlap it.
+        btVector3 min, max;
+        obj->getCollisionShape()->getAabb(obj->getWorldTransform(), min, max);
+        return TestAabbAgainstAabb2(selfMin_, selfMax_, min, max);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -111,6 +155,8 @@ private:
     const PhysicsWorld& world_;
     const CharacterController& self_;
     const btCollisionObject* selfObject_;
+    btVector3 selfMin_;
+    btVector3 selfMax_;
 };
 
 struct Mover {
@@ -120,19 +166,84 @@ struct Mover {
     btConvexShape* shape;
     float skin;
     float minFloorY;  // cos(slopeLimit)
+    // The capsule's half extents, widened by the tolerance: an obstacle's box grown by these
+    // is where the capsule's centre would touch it.
+    btVector3 reach{0, 0, 0};
+    btVector3 halfExtents{0, 0, 0};  // the capsule's, exactly
+    const std::vector<Obstacle>* obstacles = nullptr;
 
-    // Sweeps from `from` along `motion`; returns the travelled fraction (1 = free).
+    // Finds what a move of up to `distance` in any direction from `center` could touch.
+    void GatherObstacles(const Vector3& center, float distance, std::vector<Obstacle>& out) {
+        out.clear();
+        btTransform pose;
+        pose.setIdentity();
+        btVector3 min, max;
+        shape->getAabb(pose, min, max);
+        halfExtents = (max - min) * btScalar(0.5);
+        reach = halfExtents + btVector3(kObstacleTolerance, kObstacleTolerance, kObstacleTolerance);
+        const btVector3 around = reach + btVector3(distance, distance, distance);
+        ObstacleGatherer gatherer(world, self, object, out);
+        world.world().getBroadphase()->aabbTest(ToBt(center) - around, ToBt(center) + around,
+                                                gatherer);
+        obstacles = &out;
+    }
+
+    // Sweeps from `from` along `motion`; returns the travelled fraction (1 = free). Tests what
+    // Bullet's own sweep would (btCollisionWorld::convexSweepTest's brute-force form: each
+    // obstacle's box grown by the capsule's, crossed by the path of the centre), from the
+    // obstacles gathered for this move.
     float Sweep(const Vector3& from, const Vector3& motion, Vector3& normal) const {
         btTransform a, b;
         a.setIdentity();
         b.setIdentity();
         a.setOrigin(ToBt(from));
         b.setOrigin(ToBt(from + motion));
-        SweepCallback cb(world, self, object, a.getOrigin(), b.getOrigin());
-        world.world().convexSweepTest(shape, a, b, cb, 0.0f);
+        SweepCallback cb(a.getOrigin(), b.getOrigin());
+        for (const Obstacle& o : *obstacles) {
+            if (cb.m_closestHitFraction <= 0) break;
+            btScalar enter = 1;
+            btVector3 side;
+            if (!btRayAabb(a.getOrigin(), b.getOrigin(), o.min - reach, o.max + reach, enter,
+                           side)) {
+                continue;
+            }
+            if (SettleOntoFlatTop(o, a.getOrigin(), motion, cb)) continue;
+            btCollisionWorld::objectQuerySingle(shape, a, b, o.object,
+                                                o.object->getCollisionShape(),
+                                                o.object->getWorldTransform(), cb, 0.0f);
+        }
         if (!cb.hasHit()) return 1.0f;
         normal = FromBt(cb.m_hitNormalWorld.normalized());
         return static_cast<float>(cb.m_closestHitFraction);
+    }
+
+    // A sweep straight down onto an upright box, the capsule's lowest point above its top
+    // face: that point meets the face first, so the hit needs no narrow phase. This is the
+    // settling sweep of every move over a floor. False when the case is another one.
+    bool SettleOntoFlatTop(const Obstacle& o, const btVector3& from, const Vector3& motion,
+                           SweepCallback& cb) const {
+        if (motion.x != 0.0f || motion.z != 0.0f || motion.y >= 0.0f) return false;
+        const btCollisionShape* hitShape = o.object->getCollisionShape();
+        if (hitShape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        const btTransform& pose = o.object->getWorldTransform();
+        const btMatrix3x3& basis = pose.getBasis();
+        const btVector3 up = basis.getColumn(1);
+        if (up.y() < btScalar(1) - btScalar(1e-6)) return false;
+        const btVector3 half = static_cast<const btBoxShape*>(hitShape)->getHalfExtentsWithMargin();
+        const btVector3 lowest = from - btVector3(0, halfExtents.y(), 0);
+        const btVector3 local = lowest - pose.getOrigin();
+        if (btFabs(local.dot(basis.getColumn(0))) > half.x() ||
+            btFabs(local.dot(basis.getColumn(2))) > half.z()) {
+            return false;
+        }
+        const btScalar gap = local.y() - half.y();
+        if (gap < 0) return false;  // already in it: the narrow phase tells how
+        const btScalar fraction = gap / btScalar(-motion.y);
+        if (fraction > 1 || fraction >= cb.m_closestHitFraction) return true;
+        btCollisionWorld::LocalConvexResult hit(o.object, nullptr, btVector3(0, 1, 0),
+                                                lowest - btVector3(0, gap, 0), fraction);
+        cb.addSingleResult(hit, true);
+        return true;
     }
 
     // Moves as far as possible, keeping `skin` from what it hits. The sweep reaches a
@@ -268,6 +379,12 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     CollisionFlags flags = CollisionFlags::None;
     const Vector3 horizontal(motion.x, 0, motion.z);
     const float vertical = motion.y;
+    // Every sweep below stays within this of `pos`: the slides together travel no further
+    // than the motion, the lift and the settle no further than the step and the fall, and
+    // each probes a skin beyond its end.
+    const float distance =
+        horizontal.magnitude() + std::fabs(vertical) + stepOffset_ + 2.0f * mover.skin;
+    mover.GatherObstacles(pos, distance, ObstacleScratch());
 
     // Lift by the step height so low ledges are walked onto rather than into; if the
     // lifted capsule gets less far (a low beam over the path), walk without the lift.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/input/InputRecording.h"
 
@@ -108,10 +109,11 @@ TEST(Autoplay, PlaysInTheWindowToTheWinScreen) {
                                        "--screenshot", shot.string(), "--frames", "2"});
     if (plain.exitCode != 0) GTEST_SKIP() << "no offscreen GL here: " << plain.err;
     std::filesystem::remove(shot);
-    const RunResult r = RunMagpie({"--data-dir", data.str(), "--autoplay", "--autoplay-level", "1",
-                                   "--window", "320x180", "--screenshot", shot.string(),
-                                   "--frames", "2400"});
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    const RunResult r =
+        RunMagpie({"--data-dir", data.str(), "--autoplay", "--autoplay-level", "1", "--window",
+                   "320x180", "--screenshot", shot.string(), "--frames", "2400"});
+    EXPECT_EQ(r.exitCode, 0) << r.out
+                             << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
     EXPECT_NE(r.out.find("level=1 result=won"), std::string::npos) << r.out;
     EXPECT_GT(std::filesystem::exists(shot) ? std::filesystem::file_size(shot) : 0u, 0u);
 
@@ -120,6 +122,28 @@ TEST(Autoplay, PlaysInTheWindowToTheWinScreen) {
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("--autoplay plays the game from its splash"), std::string::npos)
         << refused.err;
+}
+
+// The bot bench plays the game several times in one process, each run from the same start:
+// each run must be the same game (a run that found the last one's state would play another),
+// and the summary gives each level's median.
+TEST(Autoplay, TheBenchPlaysTheSameGameInEveryRun) {
+    TempDir data;
+    const RunResult r = RunMagpie({"--data-dir", data.str(), "--headless", "--bench-bot",
+                                   "--autoplay-level", "1", "--bench-runs", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.out
+                             << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    std::vector<std::string> wins;
+    for (std::size_t at = r.out.find("level=1 result=won"); at != std::string::npos;
+         at = r.out.find("level=1 result=won", at + 1)) {
+        wins.push_back(r.out.substr(at, r.out.find('\n', at) - at));
+    }
+    ASSERT_EQ(wins.size(), 2u) << r.out;
+    EXPECT_EQ(wins[0], wins[1]);
+    EXPECT_NE(r.out.find("bench-bot: run=2/2 level=1 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("bench-bot: level=1 runs=2 game="), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("runs differ"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("bench-bot: levels=1 lowest median rtf="), std::string::npos) << r.out;
 }
 
 TEST(Autoplay, ARecordedRunReplaysToTheSameHashesAndATamperedOneIsCaught) {

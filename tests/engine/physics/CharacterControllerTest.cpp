@@ -1,6 +1,8 @@
 // The capsule mover: ground, walls, ceilings, steps, crouching, and triggers.
-#include "engine/physics/CharacterController.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestHelpers.h"
 #include "tests/support/TestWorld.h"
@@ -8,6 +10,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
 
 namespace engine {
 namespace {
@@ -87,6 +92,110 @@ TEST_F(CharacterControllerTest, AKinematicBodyPressingIntoACornerNeverPushesItIn
     // Not pushed out of the corner the other way either.
     EXPECT_GT(player->transform().position().x, 1.5f);
     EXPECT_GT(player->transform().position().z, 1.5f);
+}
+
+// Whatever stands across the way stops the capsule at its face, however the blocker was made
+// and however far one move goes, and never lets it inside.
+struct BlockerCase {
+    const char* name;
+    void (*build)(test::TestWorld& world);
+    bool oneLongMove;
+};
+
+void PrintTo(const BlockerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CharacterControllerBlockerTest : public CharacterControllerTest,
+                                       public ::testing::WithParamInterface<BlockerCase> {};
+
+TEST_P(CharacterControllerBlockerTest, StopsTheCapsuleAtItsFace) {
+    GetParam().build(world);
+    world.Step(1);
+    if (GetParam().oneLongMove) {
+        EXPECT_TRUE(HasFlag(cc->Move({0, -0.02f, 6.0f}), CollisionFlags::Sides));
+    } else {
+        EXPECT_TRUE(HasFlag(Walk({0, 0, 3}, 90), CollisionFlags::Sides));
+    }
+    const float z = player->transform().position().z;
+    EXPECT_LE(z, 2.5f - cc->radius() + 1e-3f);  // the face is at z = 2.5
+    EXPECT_GT(z, 2.5f - cc->radius() - cc->skinWidth() - 0.01f);
+    EXPECT_NEAR(player->transform().position().x, 0.0f, 1e-3f);
+}
+
+void StaticWall(test::TestWorld&) {
+    MakeBox("wall", {0, 1.5f, 3}, {20, 3, 1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blockers, CharacterControllerBlockerTest,
+    ::testing::Values(BlockerCase{"StaticWall", StaticWall, false},
+                      BlockerCase{"WallTurnedAboutY",
+                                  [](test::TestWorld&) {
+                                      GameObject* wall = MakeBox("wall", {0, 1.5f, 3}, {1, 3, 20});
+                                      wall->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+                                  },
+                                  false},
+                      BlockerCase{
+                          "KinematicBody",
+                          [](test::TestWorld&) {
+                              GameObject* crate = MakeBox("crate", {0, 1.5f, 3}, {20, 3, 1});
+                              crate->AddComponent<Rigidbody>()->SetKinematic(true);
+                          },
+                          false},
+                      BlockerCase{"WallMovedInAfterTheStart",
+                                  [](test::TestWorld& world) {
+                                      GameObject* wall = MakeBox("wall", {30, 1.5f, 3}, {20, 3, 1});
+                                      world.Step(1);
+                                      wall->transform().SetPosition({0, 1.5f, 3});
+                                  },
+                                  false},
+                      BlockerCase{"OneLongMove", StaticWall, true}),
+    [](const ::testing::TestParamInfo<BlockerCase>& param) {
+        return std::string(param.param.name);
+    });
+
+// A door as the levels build it: a kinematic panel on a frame at its hinge. Shut, it stops the
+// capsule; swung open a quarter turn about the hinge, the doorway lets it through.
+TEST_F(CharacterControllerTest, ADoorBlocksWhileShutAndLetsThroughOnceOpen) {
+    MakeBox("wallLeft", {-2.0f, 1.5f, 3}, {2, 3, 0.2f});
+    MakeBox("wallRight", {2.5f, 1.5f, 3}, {3, 3, 0.2f});
+    GameObject* frame = GameObject::Create("DoorFrame");
+    frame->transform().SetPosition({-1.0f, 0, 3});
+    GameObject* door = GameObject::Create("Door", &frame->transform());
+    door->AddComponent<BoxCollider>(Vector3(1.0f, 1.25f, 0), Vector3(2.0f, 2.5f, 0.1f));
+    door->AddComponent<Rigidbody>()->SetKinematic(true);
+    world.Step(1);
+    Walk({0, 0, 3}, 60);
+    EXPECT_LE(player->transform().position().z, 2.95f - cc->radius() + 1e-3f);
+
+    frame->transform().SetRotation(Quaternion::Euler(0, -90, 0));
+    world.Step(1);
+    Walk({0, 0, 3}, 60);
+    EXPECT_GT(player->transform().position().z, 4.0f);
+    EXPECT_NEAR(player->transform().position().x, 0.0f, 0.05f);
+}
+
+// A ramp within the slope limit is walked up with the capsule on its surface.
+TEST_F(CharacterControllerTest, WalksUpARampOnItsSurface) {
+    // Its top face rises along +z from the floor at z = 2.
+    const float degrees = 25.0f;
+    const float tilt = degrees * Mathf::Deg2Rad;
+    const float halfLength = 3.0f;
+    const float halfThickness = 0.1f;
+    const Vector3 centre(0, halfLength * std::sin(tilt) - halfThickness * std::cos(tilt),
+                         2.0f + halfLength * std::cos(tilt) + halfThickness * std::sin(tilt));
+    GameObject* ramp = MakeBox("ramp", centre, {4, 2 * halfThickness, 2 * halfLength});
+    ramp->transform().SetRotation(Quaternion::Euler(-degrees, 0, 0));
+    world.Step(1);
+    Walk({0, 0, 2}, 120);
+    const Vector3 p = player->transform().position();
+    EXPECT_GT(p.y, 0.5f);
+    EXPECT_TRUE(cc->isGrounded());
+    // The capsule's round bottom touches the slope a little uphill of its feet.
+    const float surface = (p.z - 2.0f) * std::tan(tilt);
+    const float roundness = cc->radius() * (1.0f / std::cos(tilt) - 1.0f);
+    EXPECT_NEAR(p.y, surface + roundness, cc->skinWidth() + 0.02f);
 }
 
 TEST_F(CharacterControllerTest, HitsALowCeilingWhenMovingUp) {
