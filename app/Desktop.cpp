@@ -514,16 +514,13 @@ int DesktopRun::LoadFirstScene() {
                           o_.stateLog);
     }
     pacingStart_ = std::chrono::steady_clock::now();
+    // Held for the session, so the result screens' replay plays the chosen level again.
+    if (wantsLevel) game::LevelManager::sessionLevelIndex = std::max(o_.level, 0);
     engine::SceneManager::LoadScene(scene);
     StepEngine();  // performs the load
 
-    if (wantsLevel) {
-        if (auto* manager = engine::SceneManager::FindObjectOfType<game::LevelManager>(true)) {
-            manager->isTestMode = true;
-            manager->currentLevelIndex = std::max(o_.level, 0);
-        } else {
-            engine::Log::Warning("No level manager in scene '{}': --level is ignored", scene);
-        }
+    if (wantsLevel && engine::SceneManager::FindObjectOfType<game::LevelManager>(true) == nullptr) {
+        engine::Log::Warning("No level manager in scene '{}': --level is ignored", scene);
     }
     return 0;
 }

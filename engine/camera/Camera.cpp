@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/camera/Screen.h"
-#include "engine/objects/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/objects/GameObject.h"
 
 namespace engine {
 namespace {
@@ -101,14 +101,28 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
     return Matrix4x4::TRS(transform().position(), transform().rotation(), Vector3::one);
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    const Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);
-    const Matrix4x4 proj = projectionMatrix();
+Vector3 ScreenProjection::WorldToViewportPoint(const Vector3& world) const {
+    const Vector3 view = worldToCamera.MultiplyPoint3x4(world);
     // Perspective's w is the view depth, so the divide is done here by hand.
     const float w = SafeW(view.z);
-    const float ndcX = (proj(0, 0) * view.x) / w;
-    const float ndcY = (proj(1, 1) * view.y) / w;
+    const float ndcX = (scaleX * view.x) / w;
+    const float ndcY = (scaleY * view.y) / w;
     return {(ndcX + 1.0f) * 0.5f, (ndcY + 1.0f) * 0.5f, view.z};
+}
+
+Vector3 ScreenProjection::WorldToScreenPoint(const Vector3& world) const {
+    const Vector3 viewport = WorldToViewportPoint(world);
+    return {pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height,
+            viewport.z};
+}
+
+ScreenProjection Camera::screenProjection() const {
+    const Matrix4x4 proj = projectionMatrix();
+    return {worldToCameraMatrix(), proj(0, 0), proj(1, 1), pixelRect()};
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    return screenProjection().WorldToViewportPoint(world);
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
@@ -124,7 +138,7 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+    return screenProjection().WorldToScreenPoint(world);
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {

@@ -6,14 +6,28 @@
 #include <vector>
 
 #include "engine/camera/Rect.h"
-#include "engine/objects/Component.h"
-#include "engine/objects/LayerMask.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/LayerMask.h"
 
 namespace engine {
+
+/// A camera's world-to-screen mapping taken once, for projecting many points in one frame: the
+/// arithmetic of Camera::WorldToViewportPoint and WorldToScreenPoint (which use it) without
+/// reading the camera's transform again for each point.
+struct ScreenProjection {
+    Matrix4x4 worldToCamera;
+    /// The projection's x and y scales (its (0, 0) and (1, 1)).
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    Rect pixels;
+
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+};
 
 class Camera : public Component {
 public:
@@ -50,6 +64,8 @@ public:
     /// x and y mirror as the projection does.
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
+    /// The mapping both of these use, as the camera stands now.
+    ScreenProjection screenProjection() const;
     /// z of the input is the depth along the camera's forward axis.
     Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;

@@ -170,9 +170,12 @@ void SpriteBatch::PushQuad(const std::array<Vector3, 4>& corners, const Vector2&
     vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
 }
 
-// Mostly transparent icons cost their whole square in texture reads and blending; only the
-// runs of grid cells where something can show are drawn, each its own part of the quad with
-// its part of the texture, so the picture stays the same.
+// Mostly transparent icons cost their whole square in texture reads and blending, but on the
+// software rasteriser every extra triangle costs too (setup, binning, the partly covered blocks
+// along its edges): thin strips round an icon cost more than the empty texels they skip. So a
+// quad shrinks to the box of the grid cells where something can show, and only a hidden middle
+// worth more than a few triangles (a ring's) is cut out, leaving four pieces round it. Each
+// piece carries its part of the texture, so the picture stays the same.
 void SpriteBatch::CoveredQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin,
                               const Vector2& uvMax, const std::uint8_t rgba[4]) {
     const GlTexture& t = *texture_;
@@ -182,28 +185,79 @@ void SpriteBatch::CoveredQuad(const std::array<Vector3, 4>& corners, const Vecto
     const int x1 = std::clamp(static_cast<int>(std::ceil(uvMax.x / cellU)) - 1, x0, t.coverColumns() - 1);
     const int y0 = std::clamp(static_cast<int>(std::floor(uvMin.y / cellV)), 0, t.coverRows() - 1);
     const int y1 = std::clamp(static_cast<int>(std::ceil(uvMax.y / cellV)) - 1, y0, t.coverRows() - 1);
-    // The point of the quad at texture coordinates (u, v).
-    const auto at = [&](float u, float v) {
-        const float s = (u - uvMin.x) / (uvMax.x - uvMin.x);
-        const float r = (v - uvMin.y) / (uvMax.y - uvMin.y);
+    CellBox shown{x1 + 1, y1 + 1, x0 - 1, y0 - 1};
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (!t.CellShows(x, y)) continue;
+            shown.x0 = std::min(shown.x0, x);
+            shown.x1 = std::max(shown.x1, x);
+            shown.y0 = std::min(shown.y0, y);
+            shown.y1 = std::max(shown.y1, y);
+        }
+    }
+    if (shown.x0 > shown.x1) return;  // nothing of it can show
+
+    // Texture coordinates of cell edges, kept inside the quad's own part of the texture.
+    const auto u = [&](int edge) { return std::clamp(static_cast<float>(edge) * cellU, uvMin.x, uvMax.x); };
+    const auto v = [&](int edge) { return std::clamp(static_cast<float>(edge) * cellV, uvMin.y, uvMax.y); };
+    // The point of the quad at texture coordinates (s, r).
+    const auto at = [&](float su, float sv) {
+        const float s = (su - uvMin.x) / (uvMax.x - uvMin.x);
+        const float r = (sv - uvMin.y) / (uvMax.y - uvMin.y);
         return corners[0] * ((1 - s) * (1 - r)) + corners[1] * (s * (1 - r)) + corners[2] * (s * r) +
                corners[3] * ((1 - s) * r);
     };
-    for (int y = y0; y <= y1; ++y) {
-        const float v0 = y == y0 ? uvMin.y : static_cast<float>(y) * cellV;
-        const float v1 = y == y1 ? uvMax.y : static_cast<float>(y + 1) * cellV;
-        for (int x = x0; x <= x1;) {
-            if (!t.CellShows(x, y)) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x <= x1 && t.CellShows(x, y)) ++x;
-            const float u0 = start == x0 ? uvMin.x : static_cast<float>(start) * cellU;
-            const float u1 = x > x1 ? uvMax.x : static_cast<float>(x) * cellU;
-            PushQuad({at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}, {u0, v0}, {u1, v1}, rgba);
+    const auto piece = [&](int cx0, int cy0, int cx1, int cy1) {
+        if (cx0 > cx1 || cy0 > cy1) return;
+        const float u0 = u(cx0), u1 = u(cx1 + 1), v0 = v(cy0), v1 = v(cy1 + 1);
+        PushQuad({at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}, {u0, v0}, {u1, v1}, rgba);
+    };
+
+    const CellBox hole = LargestHiddenBox(t, shown);
+    if (hole.x0 <= hole.x1) {
+        const Vector3 across = corners[1] - corners[0], up = corners[3] - corners[0];
+        const float pixels = Vector3::Cross(across, up).magnitude();
+        const float holePixels = pixels * (u(hole.x1 + 1) - u(hole.x0)) * (v(hole.y1 + 1) - v(hole.y0)) /
+                                 ((uvMax.x - uvMin.x) * (uvMax.y - uvMin.y));
+        if (holePixels >= kHoleWorthPixels) {
+            piece(shown.x0, shown.y0, shown.x1, hole.y0 - 1);
+            piece(shown.x0, hole.y1 + 1, shown.x1, shown.y1);
+            piece(shown.x0, hole.y0, hole.x0 - 1, hole.y1);
+            piece(hole.x1 + 1, hole.y0, shown.x1, hole.y1);
+            return;
         }
     }
+    piece(shown.x0, shown.y0, shown.x1, shown.y1);
+}
+
+// The largest box of hidden cells inside `within`, by the largest rectangle under the histogram
+// of hidden cells stacked up to each row.
+SpriteBatch::CellBox SpriteBatch::LargestHiddenBox(const GlTexture& t, const CellBox& within) {
+    CellBox best{0, 0, -1, -1};
+    int bestArea = 0;
+    const int columns = within.x1 - within.x0 + 1;
+    heights_.assign(static_cast<std::size_t>(columns) + 1, 0);  // and a zero past the end
+    for (int y = within.y0; y <= within.y1; ++y) {
+        for (int c = 0; c < columns; ++c) {
+            heights_[static_cast<std::size_t>(c)] =
+                t.CellShows(within.x0 + c, y) ? 0 : heights_[static_cast<std::size_t>(c)] + 1;
+        }
+        stack_.clear();
+        for (int c = 0; c <= columns; ++c) {
+            const int h = heights_[static_cast<std::size_t>(c)];
+            while (!stack_.empty() && heights_[static_cast<std::size_t>(stack_.back())] >= h) {
+                const int height = heights_[static_cast<std::size_t>(stack_.back())];
+                stack_.pop_back();
+                const int left = stack_.empty() ? 0 : stack_.back() + 1;
+                if (height * (c - left) > bestArea) {
+                    bestArea = height * (c - left);
+                    best = {within.x0 + left, y - height + 1, within.x0 + c - 1, y};
+                }
+            }
+            stack_.push_back(c);
+        }
+    }
+    return best;
 }
 
 void SpriteBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {

@@ -53,9 +53,14 @@ public:
 private:
     void PushQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin, const Vector2& uvMax,
                   const std::uint8_t rgba[4]);
-    /// The quad without the parts of the texture's coverage grid where nothing shows.
+    /// The quad cut down to where the texture's coverage grid says something shows.
     void CoveredQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin,
                      const Vector2& uvMax, const std::uint8_t rgba[4]);
+    /// Cells [x0, x1] × [y0, y1] of a coverage grid (empty when x0 > x1).
+    struct CellBox {
+        int x0, y0, x1, y1;
+    };
+    CellBox LargestHiddenBox(const GlTexture& texture, const CellBox& within);
 
     /// One texture's draw of a flat-overlap pass and the box around what it holds.
     struct Run {
@@ -73,7 +78,13 @@ private:
     void Upload(const std::vector<BatchVertex>& vertices);
     void DrawRange(const GlTexture* texture, std::size_t first, std::size_t count);
 
+    /// Screen pixels a quad's hidden middle must cover before it is cut out: about what the
+    /// six more triangles of the four pieces round it cost llvmpipe.
+    static constexpr float kHoleWorthPixels = 1024.0f;
+
     bool flatOverlap_ = false;
+    std::vector<int> heights_;
+    std::vector<int> stack_;
     std::vector<Run> runs_;
     std::vector<Piece> pieces_;
     std::vector<BatchVertex> ordered_;

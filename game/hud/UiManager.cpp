@@ -282,11 +282,16 @@ void UiManager::OnBagPackButtonPressed() {
 }
 
 void UiManager::InteractButtonhandler(bool status) {
+    interactButtonWanted = status;
     if (isBagPackOpen) return;
     // The tutorial teaches the hand: loot taken with the interact button would never report
     // the grab the tutorial waits for, and its controls are locked by then.
     if (status && IsTutorialRunning()) return;
     ShowObjectOf(InteractButton, status);
+}
+
+void UiManager::RestoreInteractButton() {
+    if (interactButtonWanted) InteractButtonhandler(true);
 }
 
 void UiManager::DepositButtonHandler(bool status) {

@@ -84,6 +84,9 @@ public:
     engine::tween::TweenHandle toastSequence;
     bool isBind = false;
     bool isPowerUps = false;
+    /// The interactor's latest word on the interact button, heard even while a simplified HUD
+    /// keeps the button down: it only speaks again for a new target.
+    bool interactButtonWanted = false;
 
     void Bind();
     void UnBind();
@@ -106,6 +109,9 @@ public:
     void HudButtonHandler(bool status);
     void OnBagPackButtonPressed();
     void InteractButtonhandler(bool status);
+    /// Shows the interact button again if the interactor last asked for it (after the HUD was
+    /// given back whole while the crosshair already rested on a usable target).
+    void RestoreInteractButton();
     void DepositButtonHandler(bool status);
     void SetUI();
 

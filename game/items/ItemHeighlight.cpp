@@ -49,7 +49,8 @@ void ItemHeighlight::Update() {
     const Vector3 dir = DirectionOrZero(parent->position(), cameraPosition);
     const Vector3 side =
         parent->TransformDirection(ChooseSide(parent->InverseTransformDirection(dir)));
-    targetPosition = parent->position() + side * offsetDistance;
+    targetPosition =
+        parent->position() + side * offsetDistance + camera->transform().up() * liftAboveItem;
     const float t = engine::Mathf::Clamp01(engine::Time::deltaTime() * transitionSpeed);
     transform().SetPosition(smoothTransition ? Vector3::Lerp(transform().position(),
                                                              targetPosition, t)

@@ -22,6 +22,9 @@ public:
     engine::Handle<engine::Camera> playerCamera;
     /// Distance of the tag from the item's centre.
     float offsetDistance = 0.3f;
+    /// Shift along the camera's up: on the side facing the camera the tag stands between the
+    /// camera and the item, so without it the tag hides a small item (wholly, seen from above).
+    float liftAboveItem = 0.0f;
     /// Ease position and rotation instead of snapping.
     bool smoothTransition = true;
     /// Easing rate per second.

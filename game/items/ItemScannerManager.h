@@ -48,8 +48,10 @@ protected:
     void Update() override;
 
 private:
+    /// What one scan reads once for every item: the camera's projection and eye, the scan area.
+    struct View;
     CORVID::Tasks::Errand TakeListLater();
-    void ScanItem(CollectableItem& item, engine::Camera& camera);
+    void ScanItem(CollectableItem& item, const View& view);
 };
 
 }  // namespace game

@@ -30,6 +30,10 @@ using engine::Vector3;
 
 // How far the tag floats beyond the item's surface.
 constexpr float kTagGap = 0.12f;
+// Half the tag's height in the world (its sprite is 48 px at 240 px a unit).
+constexpr float kTagHalfHeight = 0.1f;
+// A box seen across a corner shows up to about 1.5 half sides from its centre on screen.
+constexpr float kCornerReach = 1.5f;
 
 float HalfExtent(const GameObject& loot) {
     if (const auto* box = loot.GetComponent<engine::BoxCollider>()) {
@@ -46,6 +50,9 @@ engine::TextMesh* AddPriceTag(GameObject& loot) {
     backing->sprite = PriceTagSprite();
     auto* heighlight = tag->AddComponent<ItemHeighlight>();
     heighlight->offsetDistance = HalfExtent(loot) + kTagGap;
+    // Far enough up the view that the whole tag clears the item's outline on screen; the gap
+    // again, since the tag stands nearer the camera than the item and, seen from above, lower.
+    heighlight->liftAboveItem = HalfExtent(loot) * kCornerReach + kTagHalfHeight + kTagGap;
     GameObject* text = GameObject::Create(kPriceTextName, &tag->transform());
     // In front of the backing: the tag looks away from the camera, so -Z is towards it.
     text->transform().SetLocalPosition(Vector3(0.0f, 0.0f, -0.01f));

@@ -29,14 +29,26 @@ int LevelManager::ChooseLevelIndex(bool testMode, int currentLevelIndex, bool tu
 }
 
 void LevelManager::Awake() {
+    if (sessionLevelIndex >= 0) {
+        isTestMode = true;
+        currentLevelIndex = sessionLevelIndex;
+    }
     GameManager::onPowerUpsShow.Subscribe(LoadDelegate::From<&LevelManager::LoadLevel>(this));
+    GameManager::onWin.Subscribe(LoadDelegate::From<&LevelManager::FollowWin>(this));
     subscribed_ = true;
 }
 
 void LevelManager::OnDisable() {
     if (!subscribed_) return;
     GameManager::onPowerUpsShow.Unsubscribe(LoadDelegate::From<&LevelManager::LoadLevel>(this));
+    GameManager::onWin.Unsubscribe(LoadDelegate::From<&LevelManager::FollowWin>(this));
     subscribed_ = false;
+}
+
+void LevelManager::FollowWin() {
+    if (sessionLevelIndex < 0 || !isTestMode) return;
+    const int next = loadedIndex_ + 1;
+    sessionLevelIndex = next < levelCount_ ? next : -1;
 }
 
 void LevelManager::LoadLevel() {
@@ -50,6 +62,8 @@ void LevelManager::LoadLevel() {
         return;
     }
     currentLevel = levels[static_cast<std::size_t>(index)];
+    levelCount_ = static_cast<int>(levels.size());
+    loadedIndex_ = index;
     engine::Log::Info("LevelManager: loading level {} of {}", index, levels.size());
     if (LevelData* data = currentLevel->levelData.Get()) {
         data->gameObject().SetActive(true);

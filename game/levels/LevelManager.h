@@ -21,6 +21,12 @@ public:
     /// The level being played, set by LoadLevel; the same record as its list entry.
     std::shared_ptr<LevelInfo> currentLevel;
 
+    /// A level picked for the whole session (the developer's --level), or -1. Every gameplay
+    /// scene built while it is set starts in test mode on it, so a replay plays it again; a win
+    /// moves it on to the next level, as a win moves the stored level number on, and a win on
+    /// the last level hands the choice back to the stored progress.
+    static inline int sessionLevelIndex = -1;
+
     /// The index LoadLevel plays. Past the end of the list the choice is uniformly random among
     /// entries 1…count−1, so the tutorial level never comes back.
     static int ChooseLevelIndex(bool testMode, int currentLevelIndex, bool tutorialComplete,
@@ -43,7 +49,10 @@ protected:
 
 private:
     void PlayLoadTweens();
+    void FollowWin();
     bool subscribed_ = false;
+    int levelCount_ = 0;
+    int loadedIndex_ = 0;
 };
 
 }  // namespace game

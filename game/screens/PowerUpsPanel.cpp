@@ -20,7 +20,10 @@ int PowerUpsPanel::LevelTarget() const {
     // Once the level is loaded the list holds only it, so the stored number may point past
     // the end (and a finished run plays a random level): the loaded level is the one to ask.
     if (manager->currentLevel) return manager->GetCurrentLevelTarget();
-    const int n = PreferenceHandler::LevelNumber();
+    // Before the load, the level it will choose (a random choice past the end aside).
+    const int n = manager->isTestMode                        ? manager->currentLevelIndex
+                  : !PreferenceHandler::IsTutorialComplete() ? 0
+                                                             : PreferenceHandler::LevelNumber();
     if (n < 0 || n >= static_cast<int>(manager->levels.size())) return 0;
     const auto& level = manager->levels[static_cast<std::size_t>(n)];
     return level ? level->levelTarget : 0;

@@ -136,6 +136,8 @@ void TutorialManager::GiveBackTheWholeHud() {
     if (ui == nullptr || !ui->IsTutorialRunning()) return;
     ui->hasTutorial = false;
     ui->HudButtonHandler(true);
+    // The player may already be looking at the entrance door: the interactor will not ask again.
+    ui->RestoreInteractButton();
     ShowObjectOf(ui->PauseButton, true);
     EnableDisableObject(ui->MinimapCanvas, true);
 }

@@ -20,13 +20,14 @@ namespace {
 
 constexpr int kSide = 64;
 
-// A soft-edged ring: transparent in the middle and the corners, like a button's rim.
-std::vector<std::uint8_t> RingPixels() {
+// A soft-edged ring of mid radius `radius`: transparent in the middle and the corners, like a
+// button's rim; a small radius makes a dot with a wide transparent margin.
+std::vector<std::uint8_t> RingPixels(float radius = 24.0f) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSide * kSide * 4), 0);
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const float r = std::hypot(x + 0.5f - kSide / 2.0f, y + 0.5f - kSide / 2.0f);
-            const float alpha = std::clamp(1.0f - std::abs(r - 24.0f) / 4.0f, 0.0f, 1.0f);
+            const float alpha = std::clamp(1.0f - std::abs(r - radius) / 4.0f, 0.0f, 1.0f);
             std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kSide + x) * 4)];
             p[0] = static_cast<std::uint8_t>(4 * x);
             p[1] = static_cast<std::uint8_t>(4 * y);
@@ -36,6 +37,23 @@ std::vector<std::uint8_t> RingPixels() {
     }
     return rgba;
 }
+
+/// The same pixels uploaded twice: with a coverage grid, and filled afterwards (no grid).
+struct GridAndWhole {
+    explicit GridAndWhole(const std::vector<std::uint8_t>& rgba) {
+        covered.Upload(kSide, kSide, rgba.data(), true);
+        // Filled afterwards, in texture row order (bottom first).
+        std::vector<std::uint8_t> bottomFirst;
+        for (int y = kSide - 1; y >= 0; --y) {
+            const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y * kSide * 4);
+            bottomFirst.insert(bottomFirst.end(), row, row + kSide * 4);
+        }
+        whole.Upload(kSide, kSide, nullptr, true);
+        whole.UploadRegion(0, 0, kSide, kSide, bottomFirst.data());
+    }
+    GlTexture covered;
+    GlTexture whole;
+};
 
 class SpriteBatchTest : public RenderTest {
 protected:
@@ -87,31 +105,29 @@ TEST_F(SpriteBatchTest, CoverageMarksTheCellsOfEveryVisibleTexelAndOfItsNeighbou
 }
 
 TEST_F(SpriteBatchTest, AQuadThroughTheCoverageGridLooksLikeTheWholeQuad) {
-    const std::vector<std::uint8_t> ring = RingPixels();
-    GlTexture covered;
-    covered.Upload(kSide, kSide, ring.data(), true);
-    // The same texture without a grid: filled afterwards, in texture row order (bottom first).
-    std::vector<std::uint8_t> bottomFirst;
-    for (int y = kSide - 1; y >= 0; --y) {
-        const auto row = ring.begin() + static_cast<std::ptrdiff_t>(y * kSide * 4);
-        bottomFirst.insert(bottomFirst.end(), row, row + kSide * 4);
-    }
-    GlTexture whole;
-    whole.Upload(kSide, kSide, nullptr, true);
-    whole.UploadRegion(0, 0, kSide, kSide, bottomFirst.data());
+    const GridAndWhole ring(RingPixels());
+    const GridAndWhole dot(RingPixels(6.0f));
 
+    // The ring's hidden middle is an eighth of its square: cut out (four pieces, eight
+    // triangles) only once that is worth more than the triangles it adds. The dot's margin
+    // only shrinks its quad.
     struct Case {
         const char* name;
+        const GridAndWhole* texture;
         Vector2 centre;
         float size, degrees;
         Vector2 uvMin, uvMax;
+        int triangles;
     };
     const Case cases[] = {
-        {"texel for pixel", {60, 50}, 64, 0, {0, 0}, {1, 1}},
-        {"shrunk off the pixel grid", {101.3f, 47.6f}, 41.7f, 0, {0, 0}, {1, 1}},
-        {"enlarged", {96, 54}, 100, 0, {0, 0}, {1, 1}},
-        {"turned", {96, 54}, 70, 30, {0, 0}, {1, 1}},
-        {"part of the texture (a fill)", {90, 50}, 60, 0, {0, 0.1f}, {0.63f, 0.8f}},
+        {"texel for pixel", &ring, {60, 50}, 64, 0, {0, 0}, {1, 1}, 2},
+        {"shrunk off the pixel grid", &ring, {101.3f, 47.6f}, 41.7f, 0, {0, 0}, {1, 1}, 2},
+        {"enlarged", &ring, {96, 54}, 100, 0, {0, 0}, {1, 1}, 8},
+        {"enlarged and turned", &ring, {96, 54}, 104, 30, {0, 0}, {1, 1}, 8},
+        {"turned", &ring, {96, 54}, 70, 30, {0, 0}, {1, 1}, 2},
+        {"part of the texture (a fill)", &ring, {90, 50}, 60, 0, {0, 0.1f}, {0.63f, 0.8f}, 2},
+        {"a dot in a wide margin", &dot, {93.4f, 51.2f}, 90, 0, {0, 0}, {1, 1}, 2},
+        {"part of the dot", &dot, {93.4f, 51.2f}, 90, 0, {0.2f, 0.45f}, {0.9f, 1}, 2},
     };
     for (const Case& c : cases) {
         const Quaternion turn = Quaternion::Euler({0, 0, c.degrees});
@@ -119,10 +135,10 @@ TEST_F(SpriteBatchTest, AQuadThroughTheCoverageGridLooksLikeTheWholeQuad) {
         const float h = c.size / 2;
         const Vector3 corners[4] = {centre + turn * Vector3{-h, -h, 0}, centre + turn * Vector3{h, -h, 0},
                                     centre + turn * Vector3{h, h, 0}, centre + turn * Vector3{-h, h, 0}};
-        const CapturedImage expected = DrawQuad(whole, corners, c.uvMin, c.uvMax);
+        const CapturedImage expected = DrawQuad(c.texture->whole, corners, c.uvMin, c.uvMax);
         EXPECT_EQ(stats.triangles, 2) << c.name;
-        const CapturedImage actual = DrawQuad(covered, corners, c.uvMin, c.uvMax);
-        EXPECT_GT(stats.triangles, 2) << c.name << ": the grid left nothing out";
+        const CapturedImage actual = DrawQuad(c.texture->covered, corners, c.uvMin, c.uvMax);
+        EXPECT_EQ(stats.triangles, c.triangles) << c.name;
         int apart = 0;
         for (std::size_t i = 0; i < expected.rgba.size(); ++i) {
             apart += std::abs(int(expected.rgba[i]) - int(actual.rgba[i])) > 2 ? 1 : 0;
@@ -130,6 +146,15 @@ TEST_F(SpriteBatchTest, AQuadThroughTheCoverageGridLooksLikeTheWholeQuad) {
         // Rounding may put a pixel on a shared cell edge into the other cell.
         EXPECT_LE(apart, 3) << c.name;
     }
+}
+
+TEST_F(SpriteBatchTest, AQuadWhereNothingShowsDrawsNothing) {
+    const GridAndWhole ring(RingPixels());
+    const Vector3 corners[4] = {{40, 20, 0}, {120, 20, 0}, {120, 100, 0}, {40, 100, 0}};
+    // Only the ring's empty middle.
+    DrawQuad(ring.covered, corners, {0.4f, 0.4f}, {0.6f, 0.6f});
+    EXPECT_EQ(stats.triangles, 0);
+    EXPECT_EQ(stats.drawCalls, 0);
 }
 
 TEST_F(SpriteBatchTest, AFlatPassJoinsRunsOfATextureOnlyWhereNothingBetweenIsCovered) {

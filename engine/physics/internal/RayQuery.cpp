@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine::detail {
 namespace {
@@ -74,31 +76,82 @@ PrimitiveRay RayAgainstSphere(const btVector3& from, const btVector3& to,
     return PrimitiveRay::Hit;
 }
 
-class RayVisitor final : public btBroadphaseRayCallback {
+// Where the segment a + t·d (d given by its inverse per axis) is inside the box lo..hi: the
+// entry and exit fractions, false when it never is for t in [0, 1].
+bool SegmentSpanInBox(const btVector3& a, const btVector3& inverse, const btVector3& lo,
+                      const btVector3& hi, btScalar& tEnter) {
+    btScalar tNear = 0, tFar = 1;
+    for (int i = 0; i < 3; ++i) {
+        btScalar t0 = (lo[i] - a[i]) * inverse[i];
+        btScalar t1 = (hi[i] - a[i]) * inverse[i];
+        if (t0 > t1) std::swap(t0, t1);
+        tNear = std::max(tNear, t0);
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar) return false;
+    }
+    tEnter = tNear;
+    return true;
+}
+
+// Walks the broadphase's trees nearest node first and tests each leaf the segment reaches
+// before the closest hit found so far: behind a wall, nothing further along is visited.
+// Bullet's own walk tests every node along the full segment, then each leaf against the hit.
+class RayWalk {
 public:
-    RayVisitor(const btVector3& from, const btVector3& to,
-               btCollisionWorld::RayResultCallback& result)
+    RayWalk(const btVector3& from, const btVector3& to,
+            btCollisionWorld::RayResultCallback& result)
         : from_(from), to_(to), result_(result) {
         fromPose_.setIdentity();
         fromPose_.setOrigin(from);
         toPose_.setIdentity();
         toPose_.setOrigin(to);
-        // The tree walk's inputs, set as btCollisionWorld::rayTest sets them.
-        btVector3 direction = to - from;
-        direction.normalize();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] =
-                direction[i] == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / direction[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
-        }
-        m_lambda_max = direction.dot(to - from);
+        const btVector3 d = to - from;
+        for (int i = 0; i < 3; ++i)
+            inverse_[i] = d[i] == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / d[i];
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (result_.m_closestHitFraction == btScalar(0)) return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
-        if (!CanBeatClosest(*proxy)) return true;
+    void Walk(const btDbvtNode* root, std::vector<std::pair<const btDbvtNode*, btScalar>>& stack) {
+        btScalar rootEnter = 0;
+        if (!root || !Reaches(*root, rootEnter)) return;
+        stack.clear();
+        stack.emplace_back(root, rootEnter);
+        while (!stack.empty()) {
+            const auto [node, enter] = stack.back();
+            stack.pop_back();
+            if (enter >= result_.m_closestHitFraction && enter > 0) continue;
+            if (node->isleaf()) {
+                Process(*static_cast<btBroadphaseProxy*>(node->data));
+                if (result_.m_closestHitFraction == btScalar(0)) return;
+                continue;
+            }
+            btScalar e0 = 0, e1 = 0;
+            const bool in0 = Reaches(*node->childs[0], e0);
+            const bool in1 = Reaches(*node->childs[1], e1);
+            // The nearer child goes on top, so it is walked first.
+            if (in0 && in1) {
+                const bool firstNearer = e0 <= e1;
+                stack.emplace_back(firstNearer ? node->childs[1] : node->childs[0],
+                                   firstNearer ? e1 : e0);
+                stack.emplace_back(firstNearer ? node->childs[0] : node->childs[1],
+                                   firstNearer ? e0 : e1);
+            } else if (in0) {
+                stack.emplace_back(node->childs[0], e0);
+            } else if (in1) {
+                stack.emplace_back(node->childs[1], e1);
+            }
+        }
+    }
+
+private:
+    bool Reaches(const btDbvtNode& node, btScalar& enter) const {
+        if (!SegmentSpanInBox(from_, inverse_, node.volume.Mins(), node.volume.Maxs(), enter))
+            return false;
+        return enter < result_.m_closestHitFraction || enter <= 0;
+    }
+
+    void Process(btBroadphaseProxy& proxy) {
+        auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+        if (!result_.needsCollision(&proxy)) return;
         const btCollisionShape& shape = *object->getCollisionShape();
         btScalar fraction = 1;
         btVector3 normal;
@@ -113,28 +166,14 @@ public:
             case PrimitiveRay::Miss:
                 break;
             case PrimitiveRay::OtherShape:
-                btCollisionWorld::rayTestSingle(fromPose_, toPose_,
-                                                object, &shape,
+                btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, &shape,
                                                 object->getWorldTransform(), result_);
                 break;
         }
-        return true;
-    }
-
-private:
-    // A closest-hit query needs nothing whose bounds start beyond the nearest hit so far.
-    bool CanBeatClosest(const btBroadphaseProxy& proxy) const {
-        const btScalar closest = result_.m_closestHitFraction;
-        if (closest >= btScalar(1)) return true;
-        btScalar tEnter = 0, side = 0;
-        int axis = 0;
-        const btVector3 d = to_ - from_;
-        if (!SegmentEntersBox(from_, d, proxy.m_aabbMin, proxy.m_aabbMax, tEnter, axis, side))
-            return true;  // starts inside the bounds, or grazes them: let the shape decide
-        return tEnter < closest;
     }
 
     btVector3 from_, to_;
+    btVector3 inverse_;
     btTransform fromPose_, toPose_;
     btCollisionWorld::RayResultCallback& result_;
 };
@@ -159,8 +198,18 @@ PrimitiveRay RayAgainstPrimitive(const btVector3& from, const btVector3& to,
 
 void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& result) {
-    RayVisitor visitor(from, to, result);
-    world.getBroadphase()->rayTest(from, to, visitor);
+    // Every world of the engine (and of its tests) has Bullet's tree broadphase.
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*world.getBroadphase());
+    // Kept between queries, so a walk takes nothing from the heap once the trees' depth is seen.
+    static std::vector<std::pair<const btDbvtNode*, btScalar>> stack = [] {
+        std::vector<std::pair<const btDbvtNode*, btScalar>> room;
+        room.reserve(256);
+        return room;
+    }();
+    RayWalk walk(from, to, result);
+    // The still tree first: walls and floors are what usually stops a ray early.
+    walk.Walk(broadphase.m_sets[1].m_root, stack);
+    if (result.m_closestHitFraction > btScalar(0)) walk.Walk(broadphase.m_sets[0].m_root, stack);
 }
 
 }  // namespace engine::detail

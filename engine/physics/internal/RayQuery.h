@@ -16,9 +16,11 @@ PrimitiveRay RayAgainstPrimitive(const btVector3& from, const btVector3& to,
                                  const btCollisionShape& shape, const btTransform& pose,
                                  btScalar& fraction, btVector3& normal);
 
-/// What btCollisionWorld::rayTest does: every object in `world` whose bounds the segment
-/// crosses and that `result.needsCollision` accepts is tested and its hit handed to
-/// `result.addSingleResult` (world normal) when nearer than `result.m_closestHitFraction`.
+/// What btCollisionWorld::rayTest does for a closest-hit query: every object in `world` whose
+/// bounds the segment crosses before `result.m_closestHitFraction` and that
+/// `result.needsCollision` accepts is tested and its hit handed to `result.addSingleResult`
+/// (world normal) when nearer. Objects are visited nearest bounds first, so the closest hit is
+/// found without testing what lies behind it. `world` has a btDbvtBroadphase.
 void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& result);
 

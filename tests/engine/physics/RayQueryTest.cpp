@@ -53,6 +53,15 @@ protected:
         Add(std::make_unique<btCapsuleShape>(0.4f, 1.0f));
         world.updateAabbs();
     }
+
+    // Bullet's tree broadphase moves objects whose bounds stay unchanged for a few updates into
+    // its second tree: every other object here sleeps and settles there.
+    void SettleHalfIntoTheStillTree() {
+        world.setForceUpdateAllAabbs(false);
+        for (std::size_t i = 0; i < objects.size(); i += 2)
+            objects[i]->forceActivationState(ISLAND_SLEEPING);
+        for (int step = 0; step < 4; ++step) world.performDiscreteCollisionDetection();
+    }
 };
 
 // Where the exact hit lies on its shape: 0 on the surface (a box face, the sphere).
@@ -73,8 +82,15 @@ btScalar SurfaceError(const btCollisionObject& object, const btVector3& point) {
 // Bullet's convex cast stops up to a few centimetres short of the surface, with a normal that
 // strays near edges, and may catch a ray that only grazes one; the exact tests land on the
 // surface.
-TEST_F(RayQueryTest, BoxesAndSpheresAreHitOnTheirSurfaceWhereBulletsOwnTestHitsThem) {
+class RayQueryTreesTest : public RayQueryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RayQueryTreesTest, BoxesAndSpheresAreHitOnTheirSurfaceWhereBulletsOwnTestHitsThem) {
     BuildScene();
+    if (GetParam()) {
+        SettleHalfIntoTheStillTree();
+        ASSERT_GT(broadphase.m_sets[1].m_leaves, 10);
+        ASSERT_GT(broadphase.m_sets[0].m_leaves, 10);
+    }
     constexpr int kRays = 4000;
     int hits = 0, disagreements = 0;
     for (int i = 0; i < kRays; ++i) {
@@ -104,6 +120,52 @@ TEST_F(RayQueryTest, BoxesAndSpheresAreHitOnTheirSurfaceWhereBulletsOwnTestHitsT
     EXPECT_GT(hits, kRays / 5);
     EXPECT_LT(disagreements, kRays / 50);
 }
+
+// Against every object tested in turn, with the same test per shape: the walk never leaves out
+// an object that holds the closest hit.
+TEST_P(RayQueryTreesTest, FindsTheClosestHitOfTestingEveryObject) {
+    BuildScene();
+    if (GetParam()) SettleHalfIntoTheStillTree();
+    constexpr int kRays = 4000;
+    int hits = 0;
+    for (int i = 0; i < kRays; ++i) {
+        SCOPED_TRACE("ray " + std::to_string(i));
+        const btVector3 from = Point(10);
+        const btVector3 to = from + Point(1).normalized() * Uniform(0.5f, 25);
+        btCollisionWorld::ClosestRayResultCallback walked(from, to), everyObject(from, to);
+        RayTest(world, from, to, walked);
+        btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+        fromPose.setOrigin(from);
+        toPose.setOrigin(to);
+        for (const auto& object : objects) {
+            btScalar fraction = 1;
+            btVector3 normal;
+            const PrimitiveRay kind = RayAgainstPrimitive(
+                from, to, *object->getCollisionShape(), object->getWorldTransform(), fraction, normal);
+            if (kind == PrimitiveRay::Hit && fraction < everyObject.m_closestHitFraction) {
+                btCollisionWorld::LocalRayResult hit(object.get(), nullptr, normal, fraction);
+                everyObject.addSingleResult(hit, true);
+            } else if (kind == PrimitiveRay::OtherShape) {
+                btCollisionWorld::rayTestSingle(fromPose, toPose, object.get(),
+                                                object->getCollisionShape(),
+                                                object->getWorldTransform(), everyObject);
+            }
+        }
+        ASSERT_EQ(walked.m_collisionObject, everyObject.m_collisionObject);
+        if (!walked.hasHit()) continue;
+        ++hits;
+        EXPECT_EQ(walked.m_closestHitFraction, everyObject.m_closestHitFraction);
+    }
+    EXPECT_GT(hits, kRays / 5);
+}
+
+// The walk visits the nearest bounds first and skips what lies behind the closest hit, over
+// both of the broadphase's trees.
+INSTANTIATE_TEST_SUITE_P(BothTrees, RayQueryTreesTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? std::string("HalfSettled")
+                                               : std::string("AllMoving");
+                         });
 
 }  // namespace
 }  // namespace engine::detail

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
+#include "engine/camera/Screen.h"
+#include "engine/math/Ray.h"
 #include "engine/render_model/Outline.h"
 #include "engine/render_model/TextMesh.h"
 #include "engine/ui/Canvas.h"
@@ -88,6 +92,44 @@ TEST_F(ScannerTest, ItemsBehindTheCameraOrOutsideTheAreaAreHidden) {
     world.Step(2);
     EXPECT_FALSE(Highlighted(*ahead));
     EXPECT_TRUE(Highlighted(*behind));
+}
+
+// Items a few pixels inside each edge of the scan area are shown, those a few pixels outside are
+// not: the edges are the area's own, wherever the camera looks.
+TEST_F(ScannerTest, TheAreasEdgesAreExact) {
+    // Looking down at the floor, so every edge of the area falls on it.
+    camObject->transform().SetEulerAngles({40, 0, 0});
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    // The area spans 20-80 % of the width and 15-85 % of the height (AddItemScannerToScene).
+    struct Edge {
+        const char* name;
+        engine::Vector2 onEdge;
+        engine::Vector2 outward;
+        engine::Vector2 along;  // the two items stand apart along the edge, not to touch
+    };
+    const Edge edges[] = {{"left", {0.2f * w, 0.5f * h}, {-1, 0}, {0, 0.1f * h}},
+                          {"right", {0.8f * w, 0.5f * h}, {1, 0}, {0, 0.1f * h}},
+                          {"bottom", {0.5f * w, 0.15f * h}, {0, -1}, {0.1f * w, 0}},
+                          {"top", {0.5f * w, 0.85f * h}, {0, 1}, {0.1f * w, 0}}};
+    const float kPixels = 4.0f;
+    // Where the ray through a screen point meets the floor at an item's resting height.
+    const auto onTheFloor = [this](engine::Vector2 point) {
+        const engine::Ray ray = camera->ScreenPointToRay({point.x, point.y, 0});
+        const float t = (0.15f - ray.origin.y) / ray.direction.y;
+        return ray.origin + ray.direction * t;
+    };
+    std::vector<std::pair<PickAndDropItem*, PickAndDropItem*>> items;
+    for (const Edge& e : edges) {
+        items.emplace_back(Loot("Vase", onTheFloor(e.onEdge - e.outward * kPixels - e.along)),
+                           Loot("Clock", onTheFloor(e.onEdge + e.outward * kPixels + e.along)));
+    }
+    StartScanner();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(edges[i].name);
+        EXPECT_TRUE(Highlighted(*items[i].first));
+        EXPECT_FALSE(Highlighted(*items[i].second));
+    }
 }
 
 TEST_F(ScannerTest, TheTagSitsOnTheItemsSideFacingTheCamera) {

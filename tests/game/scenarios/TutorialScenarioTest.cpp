@@ -21,6 +21,7 @@
 #include "game/hud/LevelScreens.h"
 #include "game/hud/UiManager.h"
 #include "game/interaction/InteractableItem.h"
+#include "game/interaction/Interactor.h"
 #include "game/interaction/InteractionTutorialEvents.h"
 #include "game/items/PickAndDropItem.h"
 #include "game/levels/LevelData.h"
@@ -434,6 +435,31 @@ TEST_F(TutorialScenario, ALevelPickedByHandBeforeTheTutorialHasTheWholeHud) {
     }
     EXPECT_EQ(ShownHand(), "");
     EXPECT_FALSE(Shown(tut::kUiTutorialName));
+}
+
+// The same start, looking at the entrance door from the power-ups screen on: the interactor
+// took the door as its target while the simplified HUD held the interact button down, and
+// asks no more for a target it already has; the whole HUD must bring the button back.
+TEST_F(TutorialScenario, ALevelPickedByHandBeforeTheTutorialOffersTheDoorAlreadyInView) {
+    engine::SceneManager::LoadScene(levels::GameplayScene::Name);
+    world.Step();
+    auto* levels = engine::SceneManager::FindObjectOfType<LevelManager>(true);
+    ASSERT_NE(levels, nullptr);
+    levels->isTestMode = true;
+    levels->currentLevelIndex = 3;
+    world.Step(10);
+    world.Advance(hud::kPowerUpsLoadingTime);
+    auto* interactor = engine::SceneManager::FindObjectOfType<Interactor>();
+    ASSERT_NE(interactor, nullptr);
+    auto* door = dynamic_cast<InteractableItem*>(interactor->currentTarget.Get());
+    ASSERT_NE(door, nullptr) << "the start point looks at its entrance door";
+    ASSERT_FALSE(door->IsOpen);
+    Tap(hud::kPlayButtonName);
+    world.Advance(0.5);
+    ASSERT_TRUE(Shown(hud::kInteractButtonName));
+    Tap(hud::kInteractButtonName);
+    world.Advance(0.2);
+    EXPECT_TRUE(door->IsOpen) << "the interact button opens the door in view";
 }
 
 // --- a first-time player, from the prompts alone -----------------------------------------------
