@@ -296,12 +296,12 @@ struct Mover {
 
     // Out of walls first, then out of moving bodies; the last passes heed walls only, so
     // a crowd pressing the capsule into a corner leaves it overlapping the crowd, never
-    // inside the corner. A body's shove goes at most half the capsule's radius a pass: a deep
+    // inside the corner. A body's shove goes less than the capsule's radius a pass: a deep
     // overlap (an enemy walking through the player against a wall) pushed out in one jump
     // would carry the centre past a thin wall's middle, and the wall would then push it out
     // on the far side.
     void Depenetrate(Vector3& pos, float radius) const {
-        const float maxShove = 0.5f * radius;
+        const float maxShove = 0.9f * radius;
         constexpr int kPasses = 4;
         constexpr int kWorldOnlyPasses = 4;
         for (int i = 0; i < kPasses + kWorldOnlyPasses; ++i) {
