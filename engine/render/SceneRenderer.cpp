@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/math/Mathf.h"
@@ -161,20 +162,34 @@ enum class DrawGroup : int { Walls, Rest, Slabs };
 constexpr float kWallHeight = 2.0f;   // upright and at least this tall and wide
 constexpr float kSlabHeight = 0.5f;   // flat: at most this thick, at least kWallHeight wide
 
-DrawGroup GroupOf(const MeshItem& item) {
+// A box primitive's world extent along x, y and z; nothing for other shapes.
+std::optional<Vector3> BoxExtent(const MeshItem& item) {
     if (item.mesh != PrimitiveMesh::Cube || (item.custom != nullptr && *item.custom)) {
-        return DrawGroup::Rest;
+        return std::nullopt;
     }
-    // The unit cube's world extent along each axis.
     const Matrix4x4& m = item.model;
     const auto extent = [&](int row) {
         return std::abs(m(row, 0)) + std::abs(m(row, 1)) + std::abs(m(row, 2));
     };
-    const float height = extent(1);
-    const float width = std::max(extent(0), extent(2));
+    return Vector3{extent(0), extent(1), extent(2)};
+}
+
+DrawGroup GroupOf(const MeshItem& item) {
+    const std::optional<Vector3> extent = BoxExtent(item);
+    if (!extent) return DrawGroup::Rest;
+    const float width = std::max(extent->x, extent->z);
     if (width < kWallHeight) return DrawGroup::Rest;
-    if (height >= kWallHeight) return DrawGroup::Walls;
-    return height <= kSlabHeight ? DrawGroup::Slabs : DrawGroup::Rest;
+    if (extent->y >= kWallHeight) return DrawGroup::Walls;
+    return extent->y <= kSlabHeight ? DrawGroup::Slabs : DrawGroup::Rest;
+}
+
+// Upright boxes at least as big as a room door's panel hide what stands behind them: the walls,
+// and the doors, which close off whole rooms.
+constexpr float kOccluderWidth = 1.2f;
+
+bool Occludes(const MeshItem& item) {
+    const std::optional<Vector3> extent = BoxExtent(item);
+    return extent && extent->y >= kWallHeight && std::max(extent->x, extent->z) >= kOccluderWidth;
 }
 
 float MaxScale(const Matrix4x4& m) {
@@ -534,7 +549,7 @@ void SceneRenderer::LeaveOutWhatWallsHide(const CameraView& view, const RenderLi
                                           RenderStats& stats) {
     occlusion_.Begin(view.position);
     for (std::uint32_t i : order_) {
-        if (GroupOf(list.meshes[i]) == DrawGroup::Walls) occlusion_.AddBox(list.meshes[i].model);
+        if (Occludes(list.meshes[i])) occlusion_.AddBox(list.meshes[i].model);
     }
     occlusion_.Finish();
     if (occlusion_.wallCount() == 0) return;
