@@ -95,10 +95,14 @@ private:
     std::vector<Obstacle>& out_;
 };
 
-// Reused by every Move (the game is single-threaded), so moving allocates nothing once it has
-// met its most crowded spot.
+// Reused by every Move (the game is single-threaded), so moving allocates nothing: a move meets
+// a handful of obstacles, a crowd a few dozen.
 std::vector<Obstacle>& ObstacleScratch() {
-    static std::vector<Obstacle> obstacles;
+    static std::vector<Obstacle> obstacles = [] {
+        std::vector<Obstacle> reserved;
+        reserved.reserve(64);
+        return reserved;
+    }();
     return obstacles;
 }
 
