@@ -198,6 +198,33 @@ bool SegmentSurelyMisses(const btVector3& from, const btVector3& to, const btCol
     }
 }
 
+bool StartsSurelyInside(const btVector3& from, const btCollisionObject& o, btScalar depth) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    const btTransform& pose = o.getWorldTransform();
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar reach = static_cast<const btSphereShape*>(shape)->getRadius() - depth;
+            return reach > 0 && (from - pose.getOrigin()).length2() < reach * reach;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const Segment core = CapsuleCore(o);
+            const btScalar reach = core.radius - depth;
+            return reach > 0 && SegmentSegmentDistanceSq(from, from, core.a, core.b) < reach * reach;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 local = pose.invXform(from);
+            const btVector3 half =
+                static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(local[i]) > half[i] - depth) return false;
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 bool HasExactOverlapTest(const btCollisionShape& a, const btCollisionShape& b) {
     const int ta = a.getShapeType();
     const int tb = b.getShapeType();

@@ -38,4 +38,9 @@ bool TriggerShapesOverlap(const btCollisionObject& a, const btCollisionObject& b
 bool SegmentSurelyMisses(const btVector3& from, const btVector3& to, const btCollisionObject& o,
                          btScalar tolerance);
 
+/// True when `from` lies deeper than `depth` inside the object's sphere, capsule or box: a ray
+/// starting there leaves the shape, and Bullet's ray test reports no hit for it. False for
+/// every other shape.
+bool StartsSurelyInside(const btVector3& from, const btCollisionObject& o, btScalar depth);
+
 }  // namespace engine::detail

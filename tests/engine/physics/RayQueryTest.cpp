@@ -2,6 +2,7 @@
 // world of turned boxes (thin ones too), spheres and a capsule: the same first object is hit,
 // on its surface, facing the ray; rays that start inside a shape pass out of it.
 #include "engine/physics/internal/RayQuery.h"
+#include "engine/physics/internal/ShapeDistance.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,34 @@ TEST_P(RayQueryTreesTest, BoxesAndSpheresAreHitOnTheirSurfaceWhereBulletsOwnTest
     }
     EXPECT_GT(hits, kRays / 5);
     EXPECT_LT(disagreements, kRays / 50);
+}
+
+// A ray that starts a centimetre or more inside a sphere, capsule or box gets no hit from
+// Bullet's own test of that shape, whichever way it leaves: rays through a crowd standing in
+// one another skip those shapes before the test.
+TEST_F(RayQueryTest, BulletsTestReportsNoHitForARayStartingSurelyInside) {
+    BuildScene();
+    int inside = 0;
+    for (const auto& object : objects) {
+        const btCollisionShape& shape = *object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        btVector3 lo, hi;
+        shape.getAabb(pose, lo, hi);
+        for (int i = 0; i < 400; ++i) {
+            const btVector3 from(Uniform(lo.x(), hi.x()), Uniform(lo.y(), hi.y()),
+                                 Uniform(lo.z(), hi.z()));
+            if (!StartsSurelyInside(from, *object, 0.01f)) continue;
+            ++inside;
+            const btVector3 to = from + Point(1).normalized() * Uniform(0.05f, 25);
+            btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+            fromPose.setOrigin(from);
+            toPose.setOrigin(to);
+            btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object.get(), &shape, pose, bullet);
+            EXPECT_FALSE(bullet.hasHit()) << "shape type " << shape.getShapeType() << " ray " << i;
+        }
+    }
+    EXPECT_GT(inside, 3000);
 }
 
 // Against every object tested in turn, with the same test per shape: the walk never leaves out
