@@ -22,6 +22,11 @@ struct Sprite {
     Vector2 pivot;
     /// How many pixels make one world unit when the sprite is drawn in the world.
     float pixelsPerUnit = 100.0f;
+    /// Set when the picture is a centred round shape, white on transparent: a disc of radius
+    /// `roundOuter` (a fraction of the side) less the disc of radius `roundInner` (0: none). The
+    /// UI draws such a sprite from these numbers, which costs less than reading its texels.
+    float roundOuter = 0.0f;
+    float roundInner = 0.0f;
 };
 
 }  // namespace engine

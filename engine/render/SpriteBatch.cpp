@@ -52,6 +52,23 @@ void main() {
 }
 )";
 
+// A round shape's edge from its distance to the centre, smoothed over about a pixel: a few
+// arithmetic instructions, where a texture read is most of a fragment's cost. A disc passes an
+// inner radius below zero.
+constexpr const char* kRoundFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform vec2 uRadii;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float r = length(vUv - vec2(0.5));
+    float pixel = max(fwidth(r), 1e-6);
+    float alpha = clamp((uRadii.x - r) / pixel + 0.5, 0.0, 1.0) *
+                  clamp((r - uRadii.y) / pixel + 0.5, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+}
+)";
+
 }  // namespace
 
 SpriteBatch::~SpriteBatch() {
@@ -62,6 +79,9 @@ SpriteBatch::~SpriteBatch() {
 bool SpriteBatch::Init(bool gles) {
     if (!program_.Build("sprite", gles, kVertex, kFragment)) return false;
     if (!flat_.Build("sprite-flat", gles, kVertex, kFlatFragment)) return false;
+    if (!roundProgram_.Build("sprite-round", gles, kVertex, kRoundFragment)) return false;
+    roundViewProjLoc_ = roundProgram_.Uniform("uViewProj");
+    roundRadiiLoc_ = roundProgram_.Uniform("uRadii");
     viewProjLoc_ = program_.Uniform("uViewProj");
     flatViewProjLoc_ = flat_.Uniform("uViewProj");
     program_.Use();
@@ -99,16 +119,21 @@ void SpriteBatch::Begin(const Matrix4x4& viewProjection, RenderStats* stats, boo
     flatOverlap_ = flatOverlap;
     stats_ = stats;
     texture_ = nullptr;
+    round_ = {};
+    roundProgram_.Use();
+    glUniformMatrix4fv(roundViewProjLoc_, 1, GL_FALSE, viewProjection.data());
     program_.Use();
     glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, viewProjection.data());
     flat_.Use();
     glUniformMatrix4fv(flatViewProjLoc_, 1, GL_FALSE, viewProjection.data());
 }
 
-void SpriteBatch::SetTexture(const GlTexture* texture) {
-    if (texture == texture_) return;
+void SpriteBatch::SetTexture(const GlTexture* texture, RoundShape round) {
+    if (plainSprites || !texture) round = {};
+    if (texture == texture_ && round == round_) return;
     if (!flatOverlap_) Flush();
     texture_ = texture;
+    round_ = round;
 }
 
 void SpriteBatch::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
@@ -116,7 +141,8 @@ void SpriteBatch::Quad(const Vector3& a, const Vector3& b, const Vector3& c, con
     std::uint8_t rgba[4];
     PackColor(color, rgba);
     const std::size_t first = vertices_.size();
-    if (texture_ && texture_->coverColumns() > 0 && uvMin.x < uvMax.x && uvMin.y < uvMax.y) {
+    if (!plainSprites && texture_ && texture_->coverColumns() > 0 && uvMin.x < uvMax.x &&
+        uvMin.y < uvMax.y) {
         CoveredQuad({a, b, c, d}, uvMin, uvMax, rgba);
     } else {
         PushQuad({a, b, c, d}, uvMin, uvMax, rgba);
@@ -141,13 +167,13 @@ void SpriteBatch::AddPiece(std::size_t first) {
     std::size_t target = runs_.size();
     for (std::size_t r = runs_.size(); r-- > 0;) {
         const Run& run = runs_[r];
-        if (run.texture == texture_) {
+        if (run.texture == texture_ && run.round == round_) {
             target = r;
             break;
         }
         if (run.minX <= maxX && minX <= run.maxX && run.minY <= maxY && minY <= run.maxY) break;
     }
-    if (target == runs_.size()) runs_.push_back({texture_, minX, minY, maxX, maxY, 0});
+    if (target == runs_.size()) runs_.push_back({texture_, round_, minX, minY, maxX, maxY, 0});
     Run& run = runs_[target];
     run.minX = std::min(run.minX, minX);
     run.minY = std::min(run.minY, minY);
@@ -278,7 +304,7 @@ void SpriteBatch::Flush() {
         return;
     }
     Upload(vertices_);
-    DrawRange(texture_, 0, vertices_.size());
+    DrawRange(texture_, round_, 0, vertices_.size());
     glBindVertexArray(0);
     vertices_.clear();
 }
@@ -302,7 +328,7 @@ void SpriteBatch::FlushRuns() {
     Upload(ordered_);
     std::size_t first = 0;
     for (const Run& run : runs_) {
-        DrawRange(run.texture, first, run.vertexCount - first);
+        DrawRange(run.texture, run.round, first, run.vertexCount - first);
         first = run.vertexCount;
     }
     glBindVertexArray(0);
@@ -323,9 +349,13 @@ void SpriteBatch::Upload(const std::vector<BatchVertex>& vertices) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 }
 
-void SpriteBatch::DrawRange(const GlTexture* texture, std::size_t first, std::size_t count) {
+void SpriteBatch::DrawRange(const GlTexture* texture, RoundShape round, std::size_t first,
+                            std::size_t count) {
     if (count == 0) return;
-    if (texture) {
+    if (round.outer > 0.0f) {
+        roundProgram_.Use();
+        glUniform2f(roundRadiiLoc_, round.outer, round.inner > 0.0f ? round.inner : -1.0f);
+    } else if (texture) {
         program_.Use();
         texture->Bind(0);
     } else {

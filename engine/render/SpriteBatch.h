@@ -18,6 +18,14 @@ namespace engine {
 class GlTexture;
 struct RenderStats;
 
+/// A centred round shape in texture coordinates: a disc of radius `outer` less the disc of
+/// radius `inner` (0: none). A quad drawn with one takes its alpha from the shape, not a texture.
+struct RoundShape {
+    float outer = 0.0f;
+    float inner = 0.0f;
+    bool operator==(const RoundShape&) const = default;
+};
+
 struct BatchVertex {
     Vector3 position;
     Vector2 uv;
@@ -38,8 +46,9 @@ public:
     /// nothing drawn in between: only what overlaps keeps its order, so the picture stays the
     /// same with one draw per texture where icons alternate with their backgrounds.
     void Begin(const Matrix4x4& viewProjection, RenderStats* stats, bool flatOverlap = false);
-    /// Later triangles sample this texture (nullptr: vertex colour only).
-    void SetTexture(const GlTexture* texture);
+    /// Later triangles sample this texture (nullptr: vertex colour only). With a `round`
+    /// shape they are that shape instead, the texture only telling where it can show.
+    void SetTexture(const GlTexture* texture, RoundShape round = {});
     /// One quad from four corners in order (bottom-left, bottom-right, top-right, top-left).
     void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
               const Vector2& uvMin, const Vector2& uvMax, const Color& color);
@@ -49,6 +58,10 @@ public:
     void End() { Flush(); }
 
     static void PackColor(const Color& c, std::uint8_t out[4]);
+
+    /// Draws every textured quad whole from its texture: no coverage cuts, no shapes drawn
+    /// from their numbers. The plain way, for comparing pictures.
+    bool plainSprites = false;
 
 private:
     void PushQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin, const Vector2& uvMax,
@@ -65,6 +78,7 @@ private:
     /// One texture's draw of a flat-overlap pass and the box around what it holds.
     struct Run {
         const GlTexture* texture;
+        RoundShape round;
         float minX, minY, maxX, maxY;
         std::size_t vertexCount;
     };
@@ -76,7 +90,7 @@ private:
     void AddPiece(std::size_t first);
     void FlushRuns();
     void Upload(const std::vector<BatchVertex>& vertices);
-    void DrawRange(const GlTexture* texture, std::size_t first, std::size_t count);
+    void DrawRange(const GlTexture* texture, RoundShape round, std::size_t first, std::size_t count);
 
     /// Screen pixels a quad's hidden middle must cover before it is cut out: about what the
     /// six more triangles of the four pieces round it cost llvmpipe.
@@ -90,6 +104,9 @@ private:
     std::vector<BatchVertex> ordered_;
     ShaderProgram program_;
     ShaderProgram flat_;
+    ShaderProgram roundProgram_;
+    int roundViewProjLoc_ = -1;
+    int roundRadiiLoc_ = -1;
     int viewProjLoc_ = -1;
     int flatViewProjLoc_ = -1;
     unsigned vao_ = 0;
@@ -97,6 +114,7 @@ private:
     std::size_t gpuCapacity_ = 0;
     std::vector<BatchVertex> vertices_;
     const GlTexture* texture_ = nullptr;
+    RoundShape round_;
     RenderStats* stats_ = nullptr;
 };
 

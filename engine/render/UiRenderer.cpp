@@ -119,7 +119,8 @@ void UiRenderer::DrawImage(const Image& image, SpriteBatch& batch, TextureCache&
     Vector3 c[4];
     rt->GetWorldCorners(c);
     const GlTexture* texture = image.sprite ? textures.Get(image.sprite) : nullptr;
-    batch.SetTexture(texture);
+    batch.SetTexture(texture, image.sprite ? RoundShape{image.sprite->roundOuter, image.sprite->roundInner}
+                                           : RoundShape{});
 
     // Preserve aspect: shrink the drawn rectangle to the sprite's proportions, centred.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;

@@ -279,6 +279,12 @@ std::shared_ptr<const engine::Sprite> Paint(Icon icon) {
     sprite->width = sprite->height = kIconPixels;
     sprite->pivot = {kIconPixels * 0.5f, kIconPixels * 0.5f};
     sprite->rgba.assign(static_cast<std::size_t>(kIconPixels) * kIconPixels * 4, 255);
+    if (shapes.size() == 1 && (shapes[0].kind == Kind::Circle || shapes[0].kind == Kind::Ring) &&
+        shapes[0].a.x == 0.5f && shapes[0].a.y == 0.5f) {
+        const Shape& s = shapes[0];
+        sprite->roundOuter = s.kind == Kind::Circle ? s.r : s.r + s.w * 0.5f;
+        sprite->roundInner = s.kind == Kind::Circle ? 0.0f : s.r - s.w * 0.5f;
+    }
     constexpr float kPixel = 1.0f / kIconPixels;
     for (int row = 0; row < kIconPixels; ++row) {
         for (int col = 0; col < kIconPixels; ++col) {

@@ -3,6 +3,7 @@
 #include "game/hud/MiniMapView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/objects/GameObject.h"
@@ -34,6 +35,31 @@ bool IsMapPiece(engine::BoxCollider& box) {
 
 }  // namespace
 
+void MiniMapView::JoinAlongSides(std::vector<engine::Bounds>& boxes) {
+    constexpr float kSame = 0.01f;  // world units: far below a map pixel
+    const auto same = [](float a, float b) { return std::abs(a - b) <= kSame; };
+    const auto meet = [](float lo1, float hi1, float lo2, float hi2) {
+        return lo1 <= hi2 + kSame && lo2 <= hi1 + kSame;
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < boxes.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const engine::Vector3 a0 = boxes[i].min(), a1 = boxes[i].max();
+                const engine::Vector3 b0 = boxes[j].min(), b1 = boxes[j].max();
+                const bool alongX = same(a0.z, b0.z) && same(a1.z, b1.z) && meet(a0.x, a1.x, b0.x, b1.x);
+                const bool alongZ = same(a0.x, b0.x) && same(a1.x, b1.x) && meet(a0.z, a1.z, b0.z, b1.z);
+                if (!alongX && !alongZ) continue;
+                const engine::Vector3 lo = engine::Vector3::Min(a0, b0), hi = engine::Vector3::Max(a1, b1);
+                boxes[i] = engine::Bounds((lo + hi) * 0.5f, hi - lo);
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                break;
+            }
+        }
+    }
+}
+
 engine::Vector2 MiniMapView::ToMap(const engine::Vector3& world) const {
     return {(world.x - level_.center.x) * scale_, (world.z - level_.center.z) * scale_};
 }
@@ -51,6 +77,9 @@ bool MiniMapView::Rebuild() {
         (b.size().y < kFloorHeight ? floors : walls).push_back(b);
     }
     if (floors.empty() && walls.empty()) return false;
+    // Fewer rectangles draw faster (the map is blended over the panel every frame).
+    JoinAlongSides(floors);
+    JoinAlongSides(walls);
 
     engine::Vector3 lo = (floors.empty() ? walls : floors).front().min();
     engine::Vector3 hi = (floors.empty() ? walls : floors).front().max();

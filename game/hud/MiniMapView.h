@@ -40,6 +40,10 @@ public:
 
     static constexpr const char* kLevelsRootName = "Levels";
 
+    /// Joins boxes that meet or overlap along a whole side (the same span across, seen from
+    /// above) into one, so the map draws the same shape in fewer, larger rectangles.
+    static void JoinAlongSides(std::vector<engine::Bounds>& boxes);
+
 protected:
     void LateUpdate() override;
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/camera/Screen.h"
@@ -123,6 +124,32 @@ TEST_F(HudRenderTest, CounterBagBarCrosshairAndControlIconsShow) {
         for (int y = 95; y < 150; y += 2) light += At(hud, x, y).r > 200 ? 1 : 0;
     }
     EXPECT_GT(light, 5) << "counter text";
+}
+
+// The HUD's discs and rings are drawn from their shapes and its icons only where they show; the
+// picture is the one the plain way gives: every sprite a whole quad reading its texture.
+TEST_F(HudRenderTest, TheHudLooksAsWhenEverySpriteIsDrawnWholeFromItsTexture) {
+    OffscreenTarget target;
+    ASSERT_TRUE(target.complete());
+    batch().plainSprites = true;
+    const CapturedImage plain = Draw();
+    const int plainTriangles = stats.triangles;
+    batch().plainSprites = false;
+    stats.Reset();
+    const CapturedImage hud = Draw();
+    FrameCapture::WritePng(plain, "render-test-output/HudRenderTest.Plain.png", nullptr);
+    EXPECT_LT(stats.triangles, plainTriangles + 40);
+    int apart = 0, far = 0;
+    for (std::size_t i = 0; i < hud.rgba.size(); i += 4) {
+        int most = 0;
+        for (std::size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(int(hud.rgba[i + k]) - int(plain.rgba[i + k])));
+        apart += most > 8 ? 1 : 0;
+        far += most > 48 ? 1 : 0;
+    }
+    // Only a few edge pixels of the round shapes differ, each by a part of its coverage.
+    const int pixels = kWidth * kHeight;
+    EXPECT_LT(apart, pixels / 200);
+    EXPECT_LT(far, pixels / 2000);
 }
 
 // Over a white floor the white count and the white stick still show: each sits on a dark backing.

@@ -157,6 +157,72 @@ TEST_F(SpriteBatchTest, AQuadWhereNothingShowsDrawsNothing) {
     EXPECT_EQ(stats.drawCalls, 0);
 }
 
+// Painted white on transparent as the game's icons are: coverage from the distance to the edge.
+std::vector<std::uint8_t> RoundPixels(int side, RoundShape shape) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side * side * 4), 255);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float r = std::hypot(x + 0.5f - side / 2.0f, y + 0.5f - side / 2.0f) / side;
+            const float outside = r - shape.outer, inside = shape.inner - r;
+            const float d = shape.inner > 0 ? std::max(outside, inside) : outside;
+            const float alpha = std::clamp(0.5f - d * side, 0.0f, 1.0f);
+            rgba[static_cast<std::size_t>((y * side + x) * 4 + 3)] = static_cast<std::uint8_t>(alpha * 255.0f + 0.5f);
+        }
+    }
+    return rgba;
+}
+
+TEST_F(SpriteBatchTest, ARoundShapeDrawnFromItsNumbersLooksLikeItsPainting) {
+    struct Case {
+        const char* name;
+        RoundShape shape;
+        float size;
+    };
+    const Case cases[] = {
+        {"small disc", {0.48f, 0.0f}, 40},
+        {"disc", {0.48f, 0.0f}, 100},
+        {"ring", {0.48f, 0.38f}, 100},
+        {"thin ring, enlarged", {0.45f, 0.41f}, 104},
+    };
+    constexpr int kPainted = 128;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> rgba = RoundPixels(kPainted, c.shape);
+        GlTexture texture;
+        texture.Upload(kPainted, kPainted, rgba.data(), true);
+        const float h = c.size / 2;
+        const Vector3 corners[4] = {{96 - h, 54 - h, 0}, {96 + h, 54 - h, 0}, {96 + h, 54 + h, 0}, {96 - h, 54 + h, 0}};
+        const auto draw = [&](RoundShape shape) {
+            glViewport(0, 0, kRenderWidth, kRenderHeight);
+            glClearColor(0.1f, 0.2f, 0.3f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_DEPTH_TEST);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            batch().Begin(Matrix4x4::Ortho(0, kRenderWidth, 0, kRenderHeight, -1, 1), &stats);
+            batch().SetTexture(&texture, shape);
+            batch().Quad(corners[0], corners[1], corners[2], corners[3], {0, 0}, {1, 1}, Color(1, 0.8f, 0.2f, 0.8f));
+            batch().End();
+            glDisable(GL_BLEND);
+            return Capture();
+        };
+        const CapturedImage painted = draw({});
+        const CapturedImage shaped = draw(c.shape);
+        SaveForInspection(shaped);
+        // Only edge pixels may differ, and only by a part of a pixel's coverage: a few of them
+        // more where the painting, shrunk without mipmaps, steps at its edge.
+        int apart = 0, inside = 0;
+        for (std::size_t i = 0; i < painted.rgba.size(); i += 4) {
+            int most = 0;
+            for (std::size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(int(painted.rgba[i + k]) - int(shaped.rgba[i + k])));
+            apart += most > 40 ? 1 : 0;
+            inside += painted.rgba[i] > 100 ? 1 : 0;  // the shape shows red over the blue ground
+        }
+        EXPECT_GT(inside, 0);
+        EXPECT_LE(apart, c.size / 2) << "of about " << 3.14f * c.size << " edge pixels";
+    }
+}
+
 TEST_F(SpriteBatchTest, AFlatPassJoinsRunsOfATextureOnlyWhereNothingBetweenIsCovered) {
     // Red textured quads and green flat ones along one row, in the order given; where they
     // overlap the later one must stay on top.

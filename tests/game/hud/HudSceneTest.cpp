@@ -19,6 +19,9 @@
 #include "game/hud/LevelScreens.h"
 #include "game/hud/EnergyButtonHandler.h"
 #include "game/hud/HudBuilder.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/RectTransform.h"
 #include "game/hud/MiniMapView.h"
 #include "game/hud/UiManager.h"
 #include "game/interaction/InteractableItem.h"
@@ -138,6 +141,36 @@ TEST_F(HudSceneTest, EveryControlIsOnScreenWithAnIconAndAPressLook) {
     }
     auto* map = GameObject::Find(hud::kMinimapName)->GetComponent<MiniMapView>();
     EXPECT_TRUE(map->isBuilt());
+}
+
+// The map of the largest level: every floor and wall shows, in fewer rectangles than the boxes.
+TEST_F(HudSceneTest, TheMiniMapShowsEveryFloorAndWallOfTheLevelInFewerRectangles) {
+    StartLevel(5);
+    auto* map = GameObject::Find(hud::kMinimapName)->GetComponent<MiniMapView>();
+    ASSERT_TRUE(map->isBuilt());
+    engine::RectTransform* content = map->content.Get();
+    ASSERT_NE(content, nullptr);
+    std::vector<engine::BoxCollider*> colliders;
+    engine::SceneManager::FindObjectsOfType(colliders);
+    int boxes = 0;
+    for (engine::BoxCollider* box : colliders) {
+        if (box->isTrigger || box->attachedRigidbody() != nullptr ||
+            box->transform().root().gameObject().name != MiniMapView::kLevelsRootName) {
+            continue;
+        }
+        ++boxes;
+        const engine::Vector2 at = map->ToMap(box->bounds().center);
+        bool shown = false;
+        for (int i = 0; i < content->childCount() && !shown; ++i) {
+            const auto* rect = static_cast<const engine::RectTransform*>(content->GetChild(i));
+            const engine::Vector2 d = at - rect->anchoredPosition();
+            shown = std::abs(d.x) <= rect->sizeDelta().x * 0.5f + 0.01f &&
+                    std::abs(d.y) <= rect->sizeDelta().y * 0.5f + 0.01f;
+        }
+        EXPECT_TRUE(shown) << box->gameObject().name;
+    }
+    EXPECT_GT(boxes, 40);
+    EXPECT_LE(content->childCount(), boxes * 4 / 5);
 }
 
 // A meter is a filled ring round its control: a filled image without a sprite draws a solid
