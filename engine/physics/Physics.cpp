@@ -107,6 +107,35 @@ private:
     std::vector<RaycastHit>& out_;
 };
 
+// The closest hit among the shapes an AllFiltered ray would report, leaving out the colliders
+// on `skipped` and below it. A body's compound holds only colliders of the body's own object,
+// so the object's first collider tells where the whole object is.
+class ClosestSkipping final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    ClosestSkipping(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
+                    const Transform& skipped)
+        : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers), skipped_(skipped) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!PassesQueryFilter(proxy, mask_, triggers_)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (detail::SegmentSurelyMisses(m_rayFromWorld, m_rayToWorld, *object, kSureMiss))
+            return false;
+        const Collider* collider = PhysicsWorld::ResolveCollider(object, 0);
+        return collider && !collider->transform().IsChildOf(skipped_);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    int childIndex = -1;
+
+private:
+    std::uint32_t mask_;
+    bool triggers_;
+    const Transform& skipped_;
+};
+
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapCollector(const btCollisionObject* query, std::uint32_t mask, bool triggers,
@@ -200,6 +229,27 @@ int Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
     std::sort(results.begin(), results.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(results.size());
+}
+
+bool Physics::RaycastSkipping(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance, LayerMask layerMask, const Transform& skipped,
+                              QueryTriggerInteraction triggers) {
+    btVector3 from, to;
+    float length = 0;
+    if (!PrepareRay(origin, direction, maxDistance, from, to, length)) return false;
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.SyncIfDirty();
+    ClosestSkipping cb(from, to, layerMask.value, HitsTriggers(triggers), skipped);
+    detail::RayTest(world.world(), from, to, cb, detail::ShapeRayTest::Bullet);
+    if (!cb.hasHit()) return false;
+    Collider* collider = PhysicsWorld::ResolveCollider(cb.m_collisionObject, cb.childIndex);
+    if (!collider) return false;
+    const btScalar fraction = cb.m_closestHitFraction;
+    hit.collider = collider;
+    hit.point = FromBt(from.lerp(to, fraction));
+    hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
+    hit.distance = static_cast<float>(fraction) * length;
+    return true;
 }
 
 int Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,

@@ -15,6 +15,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class PhysicsDebugDraw;
+class Transform;
 struct Color;
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
@@ -53,6 +54,12 @@ public:
                           std::vector<RaycastHit>& results, float maxDistance = Mathf::Infinity,
                           LayerMask layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// RaycastAll's nearest hit that is not a collider on `skipped` or below it in the hierarchy
+    /// (a body looking out of its own colliders), found without testing anything beyond it.
+    /// Shapes are tested as RaycastAll tests them. Returns false when there is no such hit.
+    static bool RaycastSkipping(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                                float maxDistance, LayerMask layerMask, const Transform& skipped,
+                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Colliders touching or inside the sphere, into `results` (cleared first). Returns the count.
     static int OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
                              LayerMask layerMask = AllLayers,

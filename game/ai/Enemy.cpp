@@ -103,9 +103,6 @@ void Enemy::Awake() {
 
     CreatePointsList();
     InitilizeStates();
-    // The sight ray collects every collider it crosses; room for far more than a ray meets
-    // in a room keeps a crowded line of sight from growing the list mid-level.
-    sightHits_.reserve(kSightHitRoom);
 
     CheckIntervalWait.seconds = checkIntervalWait;
     alertWait.seconds = Characteristics().alertDuration;
@@ -348,14 +345,13 @@ bool Enemy::CanSeePlayer(engine::Transform* playerTransform, const engine::Vecto
     // The ray starts at the enemy's feet, on its own capsule; its own colliders are not
     // what it sees, or a walking enemy (whose body trails its transform until the next
     // physics step) would "see" itself through every wall.
-    engine::Physics::RaycastAll(origin, direction, sightHits_, range, playerLayer);
+    engine::RaycastHit hit;
+    const bool blocked =
+        engine::Physics::RaycastSkipping(origin, direction, hit, range, playerLayer, transform());
     engine::Physics::DrawRay(origin, direction * range, engine::Color::red);
-    for (const engine::RaycastHit& hit : sightHits_) {
-        const engine::GameObject& first = hit.collider->gameObject();
-        if (first.transform().IsChildOf(transform())) continue;
-        return first.CompareTag(kPlayerTag) || first.CompareTag(kEnemyTag);
-    }
-    return false;
+    if (!blocked) return false;
+    const engine::GameObject& first = hit.collider->gameObject();
+    return first.CompareTag(kPlayerTag) || first.CompareTag(kEnemyTag);
 }
 
 // --- effects ----------------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/objects/LayerMask.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/events/StaticEvent.h"
@@ -202,8 +201,6 @@ private:
     /// Moves `distance` along `direction` over the mesh; false (and no move) past its edge.
     bool SlideAlongMesh(const engine::Vector3& direction, float distance);
 
-    static constexpr std::size_t kSightHitRoom = 64;
-    std::vector<engine::RaycastHit> sightHits_;  // reused by every sight test
     engine::Coroutine shoveRoutine_;
     engine::WaitForSeconds shoveWait_{kShoveTime};
 };

@@ -137,6 +137,32 @@ TEST_F(ErrandTimingTest, DueDelaysCompleteInTheHeapsOrder) {
                                        6,  21, 12, 27, 15, 3,  36, 9,  24, 30, 18, 0}));
 }
 
+// The delay processor completes due delays a few at a time; when a completion throws (here
+// the host's error log, when the queue refuses a continuation), the due delays not yet
+// completed stay in the heap, as they would had they never been popped.
+TEST_F(ErrandTimingTest, ACompletionThatThrowsLeavesTheLaterDueDelaysWaiting) {
+    std::vector<int> resumed;
+    std::vector<Errand> delays;
+    for (int i = 0; i < 3; ++i) {
+        delays.push_back(Errand::Delay(0.25f + 0.125f * static_cast<float>(i)));
+        delays.back().OnCompleted(Action([&resumed, i] { resumed.push_back(i); }));
+    }
+    // Leaves room in the queue for one continuation when the delays are seen due.
+    ErrandScheduler::Schedule(Action([] {
+        for (int i = 0; i < 1022; ++i) ErrandScheduler::Schedule(Action([] {}));
+    }));
+    host.throwOnError = true;
+    host.Frame(1.0f);
+    host.throwOnError = false;
+    EXPECT_EQ(host.Texts("error"), std::vector<std::string>{"Action queue is full!"});
+    EXPECT_EQ(delays[0].Status(), ErrandStatus::Succeeded);
+    EXPECT_EQ(delays[1].Status(), ErrandStatus::Succeeded) << "completed; its continuation refused";
+    EXPECT_EQ(delays[2].Status(), ErrandStatus::Pending);
+    EXPECT_EQ(Errand::PendingDelayCount(), 1);
+    host.Frame();
+    EXPECT_EQ(resumed, std::vector<int>{0});
+}
+
 TEST_F(ErrandTimingTest, NextFrameResumesOneQueueRunAfterItsEntry) {
     Probe probe;
     Watch(Errand::NextFrame(), probe, host);

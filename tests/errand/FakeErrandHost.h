@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     }
     void LogError(std::string_view message) override {
         lines.push_back({"error", std::string(message)});
+        if (throwOnError) throw std::runtime_error(std::string(message));
     }
     void LogException(const std::exception_ptr& error) override {
         lines.push_back({"exception", CORVID::Tasks::ErrandHost::Describe(error)});
@@ -75,6 +77,7 @@ public:
     std::set<const void*> destroyed;
     bool quitting = false;
     bool failDriver = false;
+    bool throwOnError = false;  // LogError throws after recording its line
     int driverRequests = 0;
 };
 

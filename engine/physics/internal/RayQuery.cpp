@@ -93,14 +93,20 @@ bool SegmentSpanInBox(const btVector3& a, const btVector3& inverse, const btVect
     return true;
 }
 
+// Bullet's convex cast advances towards a shape in steps and reports where it stopped, up to a
+// few centimetres short of the surface (further on rays that graze it): a node is walked unless
+// it starts this much beyond the closest hit, so no shape that might report a nearer hit is left
+// out.
+constexpr btScalar kBulletShortfall = 0.5f;
+
 // Walks the broadphase's trees nearest node first and tests each leaf the segment reaches
 // before the closest hit found so far: behind a wall, nothing further along is visited.
 // Bullet's own walk tests every node along the full segment, then each leaf against the hit.
 class RayWalk {
 public:
     RayWalk(const btVector3& from, const btVector3& to,
-            btCollisionWorld::RayResultCallback& result)
-        : from_(from), to_(to), result_(result) {
+            btCollisionWorld::RayResultCallback& result, ShapeRayTest test)
+        : from_(from), to_(to), result_(result), test_(test) {
         fromPose_.setIdentity();
         fromPose_.setOrigin(from);
         toPose_.setIdentity();
@@ -108,6 +114,8 @@ public:
         const btVector3 d = to - from;
         for (int i = 0; i < 3; ++i)
             inverse_[i] = d[i] == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / d[i];
+        const btScalar length = d.length();
+        if (test == ShapeRayTest::Bullet && length > SIMD_EPSILON) slack_ = kBulletShortfall / length;
     }
 
     void Walk(const btDbvtNode* root, std::vector<std::pair<const btDbvtNode*, btScalar>>& stack) {
@@ -118,7 +126,7 @@ public:
         while (!stack.empty()) {
             const auto [node, enter] = stack.back();
             stack.pop_back();
-            if (enter >= result_.m_closestHitFraction && enter > 0) continue;
+            if (enter > 0 && enter >= result_.m_closestHitFraction + slack_) continue;
             if (node->isleaf()) {
                 Process(*static_cast<btBroadphaseProxy*>(node->data));
                 if (result_.m_closestHitFraction == btScalar(0)) return;
@@ -146,13 +154,18 @@ private:
     bool Reaches(const btDbvtNode& node, btScalar& enter) const {
         if (!SegmentSpanInBox(from_, inverse_, node.volume.Mins(), node.volume.Maxs(), enter))
             return false;
-        return enter < result_.m_closestHitFraction || enter <= 0;
+        return enter <= 0 || enter < result_.m_closestHitFraction + slack_;
     }
 
     void Process(btBroadphaseProxy& proxy) {
         auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
         if (!result_.needsCollision(&proxy)) return;
         const btCollisionShape& shape = *object->getCollisionShape();
+        if (test_ == ShapeRayTest::Bullet) {
+            btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, &shape,
+                                            object->getWorldTransform(), result_);
+            return;
+        }
         btScalar fraction = 1;
         btVector3 normal;
         switch (RayAgainstPrimitive(from_, to_, shape, object->getWorldTransform(), fraction,
@@ -176,6 +189,9 @@ private:
     btVector3 inverse_;
     btTransform fromPose_, toPose_;
     btCollisionWorld::RayResultCallback& result_;
+    ShapeRayTest test_;
+    // How far short of a node's bounds a hit may be reported, as a fraction of the segment.
+    btScalar slack_ = 0;
 };
 
 }  // namespace
@@ -197,7 +213,7 @@ PrimitiveRay RayAgainstPrimitive(const btVector3& from, const btVector3& to,
 }
 
 void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-             btCollisionWorld::RayResultCallback& result) {
+             btCollisionWorld::RayResultCallback& result, ShapeRayTest test) {
     // Every world of the engine (and of its tests) has Bullet's tree broadphase.
     auto& broadphase = static_cast<btDbvtBroadphase&>(*world.getBroadphase());
     // Kept between queries, so a walk takes nothing from the heap once the trees' depth is seen.
@@ -206,7 +222,7 @@ void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to
         room.reserve(256);
         return room;
     }();
-    RayWalk walk(from, to, result);
+    RayWalk walk(from, to, result, test);
     // The still tree first: walls and floors are what usually stops a ray early.
     walk.Walk(broadphase.m_sets[1].m_root, stack);
     if (result.m_closestHitFraction > btScalar(0)) walk.Walk(broadphase.m_sets[0].m_root, stack);

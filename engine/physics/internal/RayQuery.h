@@ -9,6 +9,10 @@ namespace engine::detail {
 
 enum class PrimitiveRay { Miss, Hit, OtherShape };
 
+/// How RayTest tests a shape the segment reaches: boxes and spheres exactly, or every shape
+/// with Bullet's own ray test (a convex cast), as btCollisionWorld::rayTest does.
+enum class ShapeRayTest { Exact, Bullet };
+
 /// The first point where the segment from→to enters a box or sphere shape posed at `pose`:
 /// its fraction along the segment and the world normal there. A segment that starts inside the
 /// shape misses it. OtherShape for any other kind of shape (and for scaled spheres).
@@ -22,6 +26,7 @@ PrimitiveRay RayAgainstPrimitive(const btVector3& from, const btVector3& to,
 /// (world normal) when nearer. Objects are visited nearest bounds first, so the closest hit is
 /// found without testing what lies behind it. `world` has a btDbvtBroadphase.
 void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-             btCollisionWorld::RayResultCallback& result);
+             btCollisionWorld::RayResultCallback& result,
+             ShapeRayTest test = ShapeRayTest::Exact);
 
 }  // namespace engine::detail

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
 namespace engine {
 namespace {
 
@@ -170,6 +172,70 @@ TEST(RaycastAllThroughACrowd, ReportsEveryShapeTheRayCrossesAndNoneItPassesBy) {
         if (b.hit) expected.push_back(b.name);
     }
     EXPECT_EQ(names, expected);
+}
+
+// A body looking out from its feet, inside its own capsule, over a floor and through a crowd of
+// capsules, spheres, boxes and triggers: the skipping ray stops where RaycastAll's first hit
+// that is not the body's own lies, and finds nothing where every hit is its own.
+TEST(RaycastSkipping, GivesRaycastAllsFirstHitOutsideTheSkippedHierarchy) {
+    test::TestWorld world;
+    GameObject* floor = world.Create("floor");
+    floor->AddComponent<BoxCollider>(Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
+    GameObject* looker = world.Create("looker");
+    looker->AddComponent<CapsuleCollider>(Vector3(0, 0.9f, 0), 0.35f, 1.8f);
+    looker->AddComponent<Rigidbody>()->SetKinematic(true);
+    GameObject* ears = world.Create("ears", &looker->transform());
+    ears->AddComponent<SphereCollider>(Vector3(0, 1, 0), 3.0f)->isTrigger = true;
+    GameObject* hat = world.Create("hat", &looker->transform());
+    hat->AddComponent<BoxCollider>(Vector3(0, 1.9f, 0), Vector3(0.5f, 0.2f, 0.5f));
+
+    std::mt19937 rng(5);
+    const auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    for (int i = 0; i < 60; ++i) {
+        GameObject* go = world.Create("crowd" + std::to_string(i));
+        go->transform().SetPosition(Vector3(uniform(-12, 12), 0, uniform(-12, 12)));
+        switch (i % 4) {
+            case 0: go->AddComponent<CapsuleCollider>(Vector3(0, 0.9f, 0), 0.35f, 1.8f); break;
+            case 1: go->AddComponent<SphereCollider>(Vector3(0, 0.5f, 0), 0.5f); break;
+            case 2: go->AddComponent<BoxCollider>(Vector3(0, 0.5f, 0), Vector3(1, 1, 1)); break;
+            default:
+                go->AddComponent<SphereCollider>(Vector3(0, 1, 0), 1.5f)->isTrigger = true;
+        }
+        go->AddComponent<Rigidbody>()->SetKinematic(true);
+    }
+    world.Step(2);
+
+    std::vector<RaycastHit> all;
+    int outside = 0, none = 0;
+    for (int i = 0; i < 500; ++i) {
+        SCOPED_TRACE("ray " + std::to_string(i));
+        const Vector3 origin(uniform(-0.2f, 0.2f), uniform(0, 0.2f), uniform(-0.2f, 0.2f));
+        const Vector3 aim(uniform(-15, 15), uniform(-0.5f, 3), uniform(-15, 15));
+        const float range = uniform(0.2f, 25);
+        const LayerMask mask = LayerMask::Everything();
+        Physics::RaycastAll(origin, aim - origin, all, range, mask);
+        const RaycastHit* expected = nullptr;
+        for (const RaycastHit& h : all) {
+            if (h.collider->transform().IsChildOf(looker->transform())) continue;
+            expected = &h;
+            break;
+        }
+        RaycastHit hit;
+        const bool found = Physics::RaycastSkipping(origin, aim - origin, hit, range, mask,
+                                                    looker->transform());
+        ASSERT_EQ(found, expected != nullptr);
+        if (!found) {
+            ++none;
+            continue;
+        }
+        ++outside;
+        EXPECT_EQ(hit.collider, expected->collider);
+        EXPECT_FLOAT_EQ(hit.distance, expected->distance);
+    }
+    EXPECT_GT(outside, 100);
+    EXPECT_GT(none, 10);
 }
 
 }  // namespace
