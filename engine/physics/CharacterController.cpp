@@ -95,10 +95,14 @@ private:
     std::vector<Obstacle>& out_;
 };
 
-// Reused by every Move (the game is single-threaded), so moving allocates nothing once it has
-// met its most crowded spot.
+// Reused by every Move (the game is single-threaded), so moving allocates nothing: a move meets
+// a handful of obstacles, a crowd a few dozen.
 std::vector<Obstacle>& ObstacleScratch() {
-    static std::vector<Obstacle> obstacles;
+    static std::vector<Obstacle> obstacles = [] {
+        std::vector<Obstacle> reserved;
+        reserved.reserve(64);
+        return reserved;
+    }();
     return obstacles;
 }
 
@@ -296,8 +300,12 @@ struct Mover {
 
     // Out of walls first, then out of moving bodies; the last passes heed walls only, so
     // a crowd pressing the capsule into a corner leaves it overlapping the crowd, never
-    // inside the corner.
-    void Depenetrate(Vector3& pos) const {
+    // inside the corner. A body's shove goes less than the capsule's radius a pass: a deep
+    // overlap (an enemy walking through the player against a wall) pushed out in one jump
+    // would carry the centre past a thin wall's middle, and the wall would then push it out
+    // on the far side.
+    void Depenetrate(Vector3& pos, float radius) const {
+        const float maxShove = 0.9f * radius;
         constexpr int kPasses = 4;
         constexpr int kWorldOnlyPasses = 4;
         for (int i = 0; i < kPasses + kWorldOnlyPasses; ++i) {
@@ -307,7 +315,7 @@ struct Mover {
             if (cb.world.depth < 0) {
                 pos += cb.world.push;
             } else if (cb.movers.depth < 0 && i < kPasses) {
-                pos += cb.movers.push;
+                pos += Vector3::ClampMagnitude(cb.movers.push, maxShove);
             } else {
                 return;
             }
@@ -375,7 +383,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
                 std::cos(slopeLimit_ * Mathf::Deg2Rad)};
 
     Vector3 pos = start;
-    mover.Depenetrate(pos);
+    mover.Depenetrate(pos, r);
     CollisionFlags flags = CollisionFlags::None;
     const Vector3 horizontal(motion.x, 0, motion.z);
     const float vertical = motion.y;

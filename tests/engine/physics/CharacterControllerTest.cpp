@@ -94,6 +94,27 @@ TEST_F(CharacterControllerTest, AKinematicBodyPressingIntoACornerNeverPushesItIn
     EXPECT_GT(player->transform().position().z, 1.5f);
 }
 
+// An enemy walks its route to a thin wall straight through the player standing against it:
+// however deep the overlap grows, the player stays on its own side of the wall.
+TEST_F(CharacterControllerTest, ABodyWalkingThroughThePlayerNeverShovesItAcrossAThinWall) {
+    MakeBox("thinWall", {2.5f, 1.5f, 0}, {0.2f, 3, 20});  // faces at x = 2.4 and 2.6
+    const float limit = 2.4f - cc->radius() + 1e-3f;
+    player->transform().SetPosition({limit - 1e-3f, 0.05f, 0});
+    GameObject* pusher = GameObject::Create("pusher");
+    pusher->transform().SetPosition({0.5f, 0.05f, 0});
+    pusher->AddComponent<CapsuleCollider>(Vector3(0, 1, 0), 0.35f, 2.0f);
+    pusher->AddComponent<Rigidbody>()->SetKinematic(true);
+    world.Step(1);
+    for (int frame = 0; frame < 60; ++frame) {
+        Vector3 p = pusher->transform().position();
+        p.x = std::min(p.x + 0.06f, 2.4f - 0.35f);  // stops a radius short of the wall
+        pusher->transform().SetPosition(p);
+        world.Step(1);
+        Walk({0, 0, 0}, 1);
+        ASSERT_LE(player->transform().position().x, limit) << "frame " << frame;
+    }
+}
+
 // Whatever stands across the way stops the capsule at its face, however the blocker was made
 // and however far one move goes, and never lets it inside.
 struct BlockerCase {
