@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct Sprite {
     /// UI draws such a sprite from these numbers, which costs less than reading its texels.
     float roundOuter = 0.0f;
     float roundInner = 0.0f;
+    /// When set, the same pixels also sit in `atlas`, their top-left corner at texel
+    /// (atlasX, atlasY) from the atlas's top-left. The UI draws such sprites from the atlas,
+    /// so all of one atlas share a texture and, drawn together, one draw call.
+    std::shared_ptr<const Sprite> atlas;
+    int atlasX = 0;
+    int atlasY = 0;
 };
 
 }  // namespace engine

@@ -162,25 +162,23 @@ void SpriteBatch::AddPiece(std::size_t first) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    // The latest run of this texture takes it unless a run after that one overlaps it
-    // (touching counts: a shared edge may share a blended pixel).
-    std::size_t target = runs_.size();
-    for (std::size_t r = runs_.size(); r-- > 0;) {
-        const Run& run = runs_[r];
-        if (run.texture == texture_ && run.round == round_) {
-            target = r;
-            break;
+    // Runs draw in order, so what this piece covers must be in runs up to the one it joins
+    // (touching counts: a shared edge may share a blended pixel). The first run of this texture
+    // from there on takes it. Pieces are compared one by one, not by their runs' boxes, which
+    // grow across the screen and would keep the HUD's scattered icons apart.
+    std::size_t earliest = 0;
+    for (const Piece& p : pieces_) {
+        if (p.run >= earliest && p.minX <= maxX && minX <= p.maxX && p.minY <= maxY && minY <= p.maxY) {
+            earliest = p.run;
         }
-        if (run.minX <= maxX && minX <= run.maxX && run.minY <= maxY && minY <= run.maxY) break;
     }
-    if (target == runs_.size()) runs_.push_back({texture_, round_, minX, minY, maxX, maxY, 0});
-    Run& run = runs_[target];
-    run.minX = std::min(run.minX, minX);
-    run.minY = std::min(run.minY, minY);
-    run.maxX = std::max(run.maxX, maxX);
-    run.maxY = std::max(run.maxY, maxY);
-    run.vertexCount += count;
-    pieces_.push_back({target, first, count});
+    std::size_t target = earliest;
+    while (target < runs_.size() && !(runs_[target].texture == texture_ && runs_[target].round == round_)) {
+        ++target;
+    }
+    if (target == runs_.size()) runs_.push_back({texture_, round_, 0});
+    runs_[target].vertexCount += count;
+    pieces_.push_back({target, first, count, minX, minY, maxX, maxY});
 }
 
 void SpriteBatch::PushQuad(const std::array<Vector3, 4>& corners, const Vector2& uvMin,

@@ -75,16 +75,16 @@ private:
     };
     CellBox LargestHiddenBox(const GlTexture& texture, const CellBox& within);
 
-    /// One texture's draw of a flat-overlap pass and the box around what it holds.
+    /// One texture's draw of a flat-overlap pass.
     struct Run {
         const GlTexture* texture;
         RoundShape round;
-        float minX, minY, maxX, maxY;
         std::size_t vertexCount;
     };
-    /// Vertices [first, first + count) of `vertices_` belong to `run`.
+    /// Vertices [first, first + count) of `vertices_` belong to `run`; the box is around them.
     struct Piece {
         std::size_t run, first, count;
+        float minX, minY, maxX, maxY;
     };
     /// Files the vertices added since `first` (one quad or triangle) under a run.
     void AddPiece(std::size_t first);

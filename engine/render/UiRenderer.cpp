@@ -118,9 +118,22 @@ void UiRenderer::DrawImage(const Image& image, SpriteBatch& batch, TextureCache&
     if (color.a <= 0.0f) return;
     Vector3 c[4];
     rt->GetWorldCorners(c);
-    const GlTexture* texture = image.sprite ? textures.Get(image.sprite) : nullptr;
-    batch.SetTexture(texture, image.sprite ? RoundShape{image.sprite->roundOuter, image.sprite->roundInner}
-                                           : RoundShape{});
+    // A sprite of an atlas is drawn from the atlas, its texture coordinates moved into its part.
+    const Sprite* sprite = image.sprite.get();
+    const bool fromAtlas = sprite && sprite->atlas && !batch.plainSprites;
+    const GlTexture* texture = !sprite ? nullptr : fromAtlas ? textures.Get(sprite->atlas) : textures.Get(image.sprite);
+    Vector2 uvOffset{0, 0}, uvScale{1, 1};
+    if (fromAtlas && texture) {
+        const float w = static_cast<float>(sprite->atlas->width), h = static_cast<float>(sprite->atlas->height);
+        uvScale = {static_cast<float>(sprite->width) / w, static_cast<float>(sprite->height) / h};
+        // Texture rows run bottom first.
+        uvOffset = {static_cast<float>(sprite->atlasX) / w,
+                    (h - static_cast<float>(sprite->atlasY + sprite->height)) / h};
+    }
+    const auto uv = [&](Vector2 local) {
+        return Vector2{uvOffset.x + local.x * uvScale.x, uvOffset.y + local.y * uvScale.y};
+    };
+    batch.SetTexture(texture, sprite ? RoundShape{sprite->roundOuter, sprite->roundInner} : RoundShape{});
 
     // Preserve aspect: shrink the drawn rectangle to the sprite's proportions, centred.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -143,7 +156,7 @@ void UiRenderer::DrawImage(const Image& image, SpriteBatch& batch, TextureCache&
     Vector3 r[4] = {At(c, u0, v0), At(c, u0, v1), At(c, u1, v1), At(c, u1, v0)};
 
     if (image.type != Image::Type::Filled || image.fillAmount() >= 1.0f) {
-        batch.Quad(r[0], r[3], r[2], r[1], {0, 0}, {1, 1}, color);
+        batch.Quad(r[0], r[3], r[2], r[1], uv({0, 0}), uv({1, 1}), color);
         return;
     }
     const float f = image.fillAmount();
@@ -152,13 +165,13 @@ void UiRenderer::DrawImage(const Image& image, SpriteBatch& batch, TextureCache&
         case Image::FillMethod::Horizontal: {
             const bool fromLeft = image.fillOrigin != Image::Right;
             const float a = fromLeft ? 0.0f : 1.0f - f, b = fromLeft ? f : 1.0f;
-            batch.Quad(At(r, a, 0), At(r, b, 0), At(r, b, 1), At(r, a, 1), {a, 0}, {b, 1}, color);
+            batch.Quad(At(r, a, 0), At(r, b, 0), At(r, b, 1), At(r, a, 1), uv({a, 0}), uv({b, 1}), color);
             break;
         }
         case Image::FillMethod::Vertical: {
             const bool fromBottom = image.fillOrigin != Image::Top;
             const float a = fromBottom ? 0.0f : 1.0f - f, b = fromBottom ? f : 1.0f;
-            batch.Quad(At(r, 0, a), At(r, 1, a), At(r, 1, b), At(r, 0, b), {0, a}, {1, b}, color);
+            batch.Quad(At(r, 0, a), At(r, 1, a), At(r, 1, b), At(r, 0, b), uv({0, a}), uv({1, b}), color);
             break;
         }
         case Image::FillMethod::Radial360: {
@@ -166,11 +179,11 @@ void UiRenderer::DrawImage(const Image& image, SpriteBatch& batch, TextureCache&
             const float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
             const float sweep = 360.0f * f * (image.fillClockwise ? -1.0f : 1.0f);
             const float end = start + sweep;
-            BatchVertex centre{At(r, 0.5f, 0.5f), {0.5f, 0.5f}, {}};
+            BatchVertex centre{At(r, 0.5f, 0.5f), uv({0.5f, 0.5f}), {}};
             SpriteBatch::PackColor(color, centre.rgba);
             auto vertexAt = [&](float degrees) {
-                const Vector2 uv = SquareEdge(degrees);
-                BatchVertex v{At(r, uv.x, uv.y), uv, {}};
+                const Vector2 edge = SquareEdge(degrees);
+                BatchVertex v{At(r, edge.x, edge.y), uv(edge), {}};
                 std::copy(centre.rgba, centre.rgba + 4, v.rgba);
                 return v;
             };

@@ -272,7 +272,7 @@ std::vector<Shape> ShapesOf(Icon icon) {
     return {};
 }
 
-std::shared_ptr<const engine::Sprite> Paint(Icon icon) {
+std::shared_ptr<engine::Sprite> Paint(Icon icon) {
     const std::vector<Shape> shapes = ShapesOf(icon);
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = IconName(icon);
@@ -303,13 +303,53 @@ std::shared_ptr<const engine::Sprite> Paint(Icon icon) {
     return sprite;
 }
 
+// Every icon, and every one that is not a round shape copied into one atlas as well, a clear
+// gutter round each (a linear filter at an icon's edge reads no neighbour) and each on the
+// texture's 8-texel coverage cells, so the UI draws all of them from one texture.
+std::array<std::shared_ptr<const engine::Sprite>, kIconCount> PaintAll() {
+    constexpr int kPitch = kIconPixels + 8;
+    constexpr int kColumns = 8;
+    constexpr int kRows = (kIconCount + kColumns - 1) / kColumns;
+    auto atlas = std::make_shared<engine::Sprite>();
+    atlas->name = "IconAtlas";
+    atlas->width = kColumns * kPitch;
+    atlas->height = kRows * kPitch;
+    atlas->pivot = {atlas->width * 0.5f, atlas->height * 0.5f};
+    // Clear white, as the icons' own clear texels are.
+    atlas->rgba.resize(static_cast<std::size_t>(atlas->width) * atlas->height * 4);
+    for (std::size_t i = 0; i < atlas->rgba.size(); ++i) atlas->rgba[i] = (i % 4 == 3) ? 0 : 255;
+
+    std::array<std::shared_ptr<engine::Sprite>, kIconCount> icons;
+    for (int i = 0; i < kIconCount; ++i) {
+        icons[static_cast<std::size_t>(i)] = Paint(static_cast<Icon>(i));
+    }
+    int placed = 0;
+    for (auto& icon : icons) {
+        if (icon->roundOuter > 0.0f) continue;
+        icon->atlasX = (placed % kColumns) * kPitch + 4;
+        icon->atlasY = (placed / kColumns) * kPitch + 4;
+        ++placed;
+        const std::size_t row = static_cast<std::size_t>(kIconPixels) * 4;
+        for (int y = 0; y < kIconPixels; ++y) {
+            std::copy_n(icon->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                        atlas->rgba.begin() + static_cast<std::ptrdiff_t>(
+                                                  (static_cast<std::size_t>(icon->atlasY + y) * atlas->width +
+                                                   static_cast<std::size_t>(icon->atlasX)) * 4));
+        }
+    }
+    std::array<std::shared_ptr<const engine::Sprite>, kIconCount> painted;
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        if (icons[i]->roundOuter <= 0.0f) icons[i]->atlas = atlas;
+        painted[i] = icons[i];
+    }
+    return painted;
+}
+
 }  // namespace
 
 std::shared_ptr<const engine::Sprite> GetIcon(Icon icon) {
-    static std::array<std::shared_ptr<const engine::Sprite>, kIconCount> painted;
-    auto& slot = painted[static_cast<std::size_t>(icon)];
-    if (!slot) slot = Paint(icon);
-    return slot;
+    static const std::array<std::shared_ptr<const engine::Sprite>, kIconCount> painted = PaintAll();
+    return painted[static_cast<std::size_t>(icon)];
 }
 
 const char* IconName(Icon icon) {

@@ -47,7 +47,8 @@ enum class Icon {
 
 inline constexpr int kIconCount = static_cast<int>(Icon::Lock) + 1;
 
-/// The icon's sprite, painted on first use and shared from then on. Never null.
+/// The icon's sprite, painted (all of them, on the first call) and shared from then on. Never
+/// null. Every icon but the disc and the ring also sits in one shared atlas (`Sprite::atlas`).
 std::shared_ptr<const engine::Sprite> GetIcon(Icon icon);
 
 /// The icon called `name` (its IconName, e.g. "Coin"), or null when there is none.

@@ -139,6 +139,8 @@ TEST_F(HudRenderTest, TheHudLooksAsWhenEverySpriteIsDrawnWholeFromItsTexture) {
     const CapturedImage hud = Draw();
     FrameCapture::WritePng(plain, "render-test-output/HudRenderTest.Plain.png", nullptr);
     EXPECT_LT(stats.triangles, plainTriangles + 40);
+    // Icons share the atlas and the round shapes their program: a few draws for the whole HUD.
+    EXPECT_LE(stats.drawCalls, 10);
     int apart = 0, far = 0;
     for (std::size_t i = 0; i < hud.rgba.size(); i += 4) {
         int most = 0;
