@@ -3,8 +3,9 @@
 // spread as far from each other, the shipped enemies and the player's start as the mesh
 // allows, so the bench itself stands no enemies in a pile (they still gather where the game
 // sends them: at the player, once one has seen it and sounded the alarm). Reports time and
-// heap allocations per frame; the 16× frame should cost about 16× the enemies' share of the
-// 1× frame, not the square of it.
+// heap allocations per frame, and each frame's cost as a multiple of the 1× frame of the same
+// run (x_1x_frame); the 16× frame should cost about 16× the enemies' share of the 1× frame, not
+// the square of it.
 #include "GameplayRun.h"
 
 #include "engine/math/Vector3.h"
@@ -187,7 +188,12 @@ void BM_EnemyScaling(benchmark::State& state) {
         }
     });
     engine::SceneManager::LoadScene("Gameplay");
-    bench::TimeSteadyFrames(state, "BM_EnemyScaling");
+    const double frameUs = bench::TimeSteadyFrames(state, "BM_EnemyScaling");
+    // The runs go 1×, 4×, 16× in one process: each later one is set against the 1× frame of
+    // this very run, so the machine's load moves both sides alike.
+    static double shippedFrameUs = 0.0;
+    if (times == 1) shippedFrameUs = frameUs;
+    if (shippedFrameUs > 0.0) state.counters["x_1x_frame"] = frameUs / shippedFrameUs;
     state.counters["enemies"] = static_cast<double>(enemies);
     state.counters["objects"] = static_cast<double>(engine::Object::LiveCount());
     state.counters["spacing_m"] = spacing;

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -70,23 +71,30 @@ private:
 constexpr benchmark::IterationCount kSteadyFrames = 6000;
 
 /// Runs the loaded scene to a steady state, then times one frame per iteration and reports
-/// heap allocations per frame. `name` labels the allocation trace (MAGPIE_ALLOC_TRACE).
-inline void TimeSteadyFrames(benchmark::State& state, const char* name = "steady frames") {
+/// heap allocations per frame. `name` labels the allocation trace (MAGPIE_ALLOC_TRACE). Returns
+/// the mean wall time of a timed frame in microseconds, for ratios between runs of one process.
+inline double TimeSteadyFrames(benchmark::State& state, const char* name = "steady frames") {
     for (int i = 0; i < kWarmUpFrames; ++i) engine::EngineLoop::StepVirtual(1.0 / 60.0);
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
+    std::chrono::steady_clock::duration timed{};
     {
         AllocationTrace trace(std::string(name) + "/" + std::to_string(state.range(0)));
         AllocationScope counted;
+        const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) {
             engine::EngineLoop::StepVirtual(1.0 / 60.0);
             ++frames;
         }
+        timed = std::chrono::steady_clock::now() - start;
         allocations = counted.Count();
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["allocs"] = static_cast<double>(allocations);
+    return frames > 0 ? std::chrono::duration<double, std::micro>(timed).count() /
+                            static_cast<double>(frames)
+                      : 0.0;
 }
 
 }  // namespace bench

@@ -34,7 +34,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPathPolys = 256;
-constexpr int kMaxCorners = 64;
+constexpr int kMaxCorners = NavMesh::kMaxPathCorners;
 constexpr float kQueryExtents[3] = {1.0f, 2.0f, 1.0f};
 constexpr unsigned short kWalkableFlag = 1;  // Detour's default filter needs a non-zero flag
 

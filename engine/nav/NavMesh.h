@@ -41,6 +41,9 @@ public:
 
     /// The nearest point on the mesh within maxDistance of `source`.
     static bool SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance);
+    /// The most corners a path has; a path keeps room for this many, so reusing one allocates
+    /// nothing once it has been used.
+    static constexpr int kMaxPathCorners = 64;
     /// Computes a path at once (no slicing). Endpoints are snapped to the mesh within
     /// 1 unit horizontally and 2 vertically; an unreachable target gives a partial path
     /// to the nearest reachable point. Returns true when the path is usable (complete or partial).

@@ -29,7 +29,9 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
 
 void NavMeshAgent::OnEnable() {
     nav::detail::RegisterAgent(*this);
-    path_.corners.reserve(16);
+    // The room a path takes on its first route, taken now: an agent that first moves late in a
+    // level (a far one called by the siren) takes nothing from the heap then.
+    path_.corners.reserve(static_cast<std::size_t>(NavMesh::kMaxPathCorners));
     PlaceOnMesh();
 }
 

@@ -54,6 +54,14 @@ EnemyBullet* ObjectsPooler::AddEnemyBullet() {
     return bullet;
 }
 
+void ObjectsPooler::AddEnemyShooter() {
+    ++enemyShooters_;
+    const std::size_t wanted = static_cast<std::size_t>(enemyShooters_ * kEnemyBulletsPerShooter);
+    while (enemybullets.size() < wanted) {
+        if (AddEnemyBullet() == nullptr) return;
+    }
+}
+
 Bullet* ObjectsPooler::GetBullet() {
     if (Bullet* idle = FirstIdle(bullets)) return idle;
     return AddBullet();

@@ -34,6 +34,11 @@ public:
     Bullet* GetBullet();
     /// The first butler bullet not in use, or a new one.
     EnemyBullet* GetEnemyBullet();
+    /// One more shooter of butler bullets (each butler, when it wakes): the pool grows, while
+    /// the level is being built, to `kEnemyBulletsPerShooter` bullets per shooter, so a level of
+    /// many butlers draws its shots from the pool instead of copying new bullets mid-fight.
+    void AddEnemyShooter();
+    static constexpr int kEnemyBulletsPerShooter = 2;
 
     std::string TypeName() const override { return "ObjectsPooler"; }
 
@@ -43,6 +48,8 @@ protected:
 private:
     Bullet* AddBullet();
     EnemyBullet* AddEnemyBullet();
+
+    int enemyShooters_ = 0;
 };
 
 }  // namespace game

@@ -96,6 +96,11 @@ ContactTracker::ContactTracker() {
     for (auto* list : {&triggerEnters_, &triggerExits_, &enters_, &exits_}) list->reserve(64);
 }
 
+void ContactTracker::Reserve(std::size_t changes) {
+    for (auto* list : {&triggerEnters_, &triggerExits_, &enters_, &exits_}) list->reserve(changes);
+    messages_.reserve(changes);
+}
+
 void ContactTracker::Collect(btDispatcher& dispatcher, const CollisionFilter& filter) {
     current_.clear();
     const int manifolds = dispatcher.getNumManifolds();

@@ -405,6 +405,8 @@ void PhysicsWorld::ReserveIslands() {
                               spareBodies_.size() + preparedColliders_.size() +
                               preparedBodies_.size();
     const std::size_t room = known + known / 4 + 16;
+    // A step's pair changes: a crowd of enemies gathering brings many at once.
+    contacts_.Reserve(known / 2 + 64);
     btUnionFind& islands = world_->getSimulationIslandManager()->getUnionFind();
     // Every step sets the size anew (reset); the storage stays.
     if (static_cast<std::size_t>(islands.getNumElements()) < room) {

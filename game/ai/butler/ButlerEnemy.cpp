@@ -24,7 +24,11 @@ ButlerEnemy::~ButlerEnemy() = default;
 void ButlerEnemy::Awake() {
     Enemy::Awake();
     objectsPooler = engine::SceneManager::FindObjectOfType<ObjectsPooler>(true);
-    if (!objectsPooler) engine::Log::Warning("ButlerEnemy '{}': no ObjectsPooler in the scene; it cannot shoot", gameObject().name);
+    if (ObjectsPooler* pool = objectsPooler.Get()) {
+        pool->AddEnemyShooter();
+    } else {
+        engine::Log::Warning("ButlerEnemy '{}': no ObjectsPooler in the scene; it cannot shoot", gameObject().name);
+    }
     butlerHearing = GetComponentInChildren<ButlerHearing>(true);
     butlerAttackState = std::make_unique<ButlerAttackState>(anim.Get(), PlayerTransform(),
                                                             Characteristics().attackCooldown, this);

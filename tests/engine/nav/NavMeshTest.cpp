@@ -4,6 +4,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -80,6 +81,20 @@ TEST_F(NavMeshTest, AgentWalksToTheTargetAndStopsWithinStoppingDistance) {
     EXPECT_GE(agent->remainingDistance(), 0.9f);
     EXPECT_NEAR(Vector3::Distance(enemy->transform().position(), {-3, 0, 5}), 1.0f, 0.15f);
     EXPECT_LT(agent->velocity().magnitude(), 1e-3f);
+}
+
+// An agent that first moves long after it came on (a far enemy called by the siren) finds its
+// path's room already made.
+TEST_F(NavMeshTest, AnAgentsFirstRouteTakesNothingFromTheHeap) {
+    if (!test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
+    GameObject* enemy = GameObject::Create("enemy");
+    enemy->transform().SetPosition({0, 0.2f, -5});
+    auto* agent = enemy->AddComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->isOnNavMesh());
+    test::CountAllocations counted;
+    ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+    EXPECT_EQ(counted.Count(), 0u);
+    EXPECT_GE(agent->path().corners.size(), 3u) << "the route goes round the wall";
 }
 
 TEST_F(NavMeshTest, AgentTurnsTowardItsMotionAtItsAngularSpeed) {

@@ -3,6 +3,8 @@
 // the bullet that hurts the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/math/Random.h"
 #include "engine/objects/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -181,6 +183,19 @@ TEST_F(ButlerTest, PoolHandsOutIdleBulletsAndGrowsByOneWhenAllAreInUse) {
     for (EnemyBullet* b : taken) b->gameObject().SetActive(false);
     world.Step();
     EXPECT_EQ(pooler->enemybullets.size(), start + 2) << "pools never shrink";
+}
+
+// Each butler keeps room for its shots when it wakes: a level of many butlers fills the pool
+// while it is built, one of few leaves the pool as set up.
+TEST_F(ButlerTest, ButlersKeepRoomForTheirShotsInThePool) {
+    const std::size_t start = pooler->enemybullets.size();
+    for (std::size_t butlers = 1; butlers <= 6; ++butlers) {
+        SCOPED_TRACE(std::to_string(butlers) + " butlers");
+        MakeButler(engine::Vector3(2.0f * static_cast<float>(butlers), 0, 0), 2.0f, 4.0f,
+                   "Butler" + std::to_string(butlers));
+        const std::size_t room = butlers * ObjectsPooler::kEnemyBulletsPerShooter;
+        EXPECT_EQ(pooler->enemybullets.size(), std::max(start, room));
+    }
 }
 
 // A bullet that has never been out of the pool is shot while every other one is in flight: its
