@@ -554,7 +554,13 @@ void SceneRenderer::LeaveOutWhatWallsHide(const CameraView& view, const RenderLi
     occlusion_.Finish();
     if (occlusion_.wallCount() == 0) return;
     const auto hidden = [&](std::uint32_t i) {
-        if (!occlusion_.Hides(list.meshes[i].model.GetPosition(), radius_[i])) return false;
+        const MeshItem& item = list.meshes[i];
+        // A box's own corners, unless it has an outline hull around it.
+        const bool box = BoxExtent(item).has_value() && item.outlineWidth <= 0.0f;
+        if (!occlusion_.Hides(item.model.GetPosition(), radius_[i]) &&
+            !(box && occlusion_.HidesBox(item.model))) {
+            return false;
+        }
         ++stats.hiddenByWalls;
         return true;
     };

@@ -15,6 +15,10 @@ void SetPlane(float* plane, const Vector3& normal, const Vector3& through) {
     plane[3] = -Vector3::Dot(normal, through);
 }
 
+// How far inside the shadow a box's corners must be: the wall's own face lies on the shadow's
+// edges, so without a margin a wall would hide itself.
+constexpr float kBoxMargin = 0.01f;
+
 float Distance(const float* plane, const Vector3& p) {
     return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
 }
@@ -70,14 +74,32 @@ void WallOcclusion::Finish() {
     walls_.resize(kMaxWalls);
 }
 
+bool WallOcclusion::Wall::Contains(const Vector3& p, float radius) const {
+    for (const float* plane : planes) {
+        if (Distance(plane, p) < radius) return false;
+    }
+    return true;
+}
+
 bool WallOcclusion::Hides(const Vector3& centre, float radius) const {
     for (const Wall& wall : walls_) {
+        if (wall.Contains(centre, radius)) return true;
+    }
+    return false;
+}
+
+bool WallOcclusion::HidesBox(const Matrix4x4& m) const {
+    const Vector3 centre{m(0, 3), m(1, 3), m(2, 3)};
+    const Vector3 x = Vector3{m(0, 0), m(1, 0), m(2, 0)} * 0.5f;
+    const Vector3 y = Vector3{m(0, 1), m(1, 1), m(2, 1)} * 0.5f;
+    const Vector3 z = Vector3{m(0, 2), m(1, 2), m(2, 2)} * 0.5f;
+    for (const Wall& wall : walls_) {
+        if (!wall.Contains(centre, kBoxMargin)) continue;  // a hidden box's centre is hidden too
         bool inside = true;
-        for (const float* plane : wall.planes) {
-            if (Distance(plane, centre) < radius) {
-                inside = false;
-                break;
-            }
+        for (int corner = 0; corner < 8 && inside; ++corner) {
+            const Vector3 p = centre + (corner & 1 ? x : -x) + (corner & 2 ? y : -y) +
+                              (corner & 4 ? z : -z);
+            inside = wall.Contains(p, kBoxMargin);
         }
         if (inside) return true;
     }

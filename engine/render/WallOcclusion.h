@@ -28,6 +28,10 @@ public:
     void Finish();
     /// True when the sphere lies wholly behind one wall, as seen from the eye.
     bool Hides(const Vector3& centre, float radius) const;
+    /// True when the unit cube under `model` lies wholly behind one wall: all its corners are in
+    /// the wall's shadow (which is convex). Far tighter than a sphere for long thin boxes, such
+    /// as the walls and floors of the rooms beyond.
+    bool HidesBox(const Matrix4x4& model) const;
 
     std::size_t wallCount() const { return walls_.size(); }
 
@@ -37,6 +41,7 @@ private:
         /// the face's edges (pointing inwards): (a, b, c, d), unit normals.
         float planes[5][4];
         float distance;
+        bool Contains(const Vector3& p, float radius) const;
     };
     Vector3 eye_;
     std::vector<Wall> walls_;

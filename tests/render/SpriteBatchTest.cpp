@@ -58,7 +58,7 @@ struct GridAndWhole {
 class SpriteBatchTest : public RenderTest {
 protected:
     CapturedImage DrawQuad(const GlTexture& texture, const Vector3 corners[4], Vector2 uvMin,
-                           Vector2 uvMax) {
+                           Vector2 uvMax, RoundShape round = {}, Color color = Color(1, 1, 1, 0.9f)) {
         glViewport(0, 0, kRenderWidth, kRenderHeight);
         glClearColor(0.1f, 0.2f, 0.3f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -67,9 +67,8 @@ protected:
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         stats.Reset();
         batch().Begin(Matrix4x4::Ortho(0, kRenderWidth, 0, kRenderHeight, -1, 1), &stats);
-        batch().SetTexture(&texture);
-        batch().Quad(corners[0], corners[1], corners[2], corners[3], uvMin, uvMax,
-                     Color(1, 1, 1, 0.9f));
+        batch().SetTexture(&texture, round);
+        batch().Quad(corners[0], corners[1], corners[2], corners[3], uvMin, uvMax, color);
         batch().End();
         glDisable(GL_BLEND);
         return Capture();
@@ -192,22 +191,9 @@ TEST_F(SpriteBatchTest, ARoundShapeDrawnFromItsNumbersLooksLikeItsPainting) {
         texture.Upload(kPainted, kPainted, rgba.data(), true);
         const float h = c.size / 2;
         const Vector3 corners[4] = {{96 - h, 54 - h, 0}, {96 + h, 54 - h, 0}, {96 + h, 54 + h, 0}, {96 - h, 54 + h, 0}};
-        const auto draw = [&](RoundShape shape) {
-            glViewport(0, 0, kRenderWidth, kRenderHeight);
-            glClearColor(0.1f, 0.2f, 0.3f, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            batch().Begin(Matrix4x4::Ortho(0, kRenderWidth, 0, kRenderHeight, -1, 1), &stats);
-            batch().SetTexture(&texture, shape);
-            batch().Quad(corners[0], corners[1], corners[2], corners[3], {0, 0}, {1, 1}, Color(1, 0.8f, 0.2f, 0.8f));
-            batch().End();
-            glDisable(GL_BLEND);
-            return Capture();
-        };
-        const CapturedImage painted = draw({});
-        const CapturedImage shaped = draw(c.shape);
+        const Color gold(1, 0.8f, 0.2f, 0.8f);
+        const CapturedImage painted = DrawQuad(texture, corners, {0, 0}, {1, 1}, {}, gold);
+        const CapturedImage shaped = DrawQuad(texture, corners, {0, 0}, {1, 1}, c.shape, gold);
         SaveForInspection(shaped);
         // Only edge pixels may differ, and only by a part of a pixel's coverage: a few of them
         // more where the painting, shrunk without mipmaps, steps at its edge.

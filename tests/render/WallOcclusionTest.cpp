@@ -40,6 +40,31 @@ TEST(WallOcclusionTest, HidesOnlySpheresWhollyInTheWallsShadow) {
     }
 }
 
+TEST(WallOcclusionTest, BoxesAreHiddenByTheirCornersWhereTheirSpheresWouldShow) {
+    struct Case {
+        const char* what;
+        Matrix4x4 box;
+        bool hidden;
+    };
+    const Case cases[] = {
+        // A side wall of the room beyond: its sphere reaches past the shadow, its corners do not.
+        {"a long wall behind, running away", Matrix4x4::TRS({0, 1.5f, 9}, Quaternion::identity, {0.2f, 2.8f, 6}), true},
+        {"the same, its end past the shadow's side",
+         Matrix4x4::TRS({9, 1.5f, 9}, Quaternion::identity, {0.2f, 2.8f, 6}), false},
+        {"a floor beyond, showing over the top", Matrix4x4::TRS({0, 6, 12}, Quaternion::identity, {4, 0.2f, 4}), false},
+        {"the wall itself", kWall, false},
+        {"a box sunk halfway into the face", Matrix4x4::TRS({0, 1.5f, 4.9f}, Quaternion::identity, {2, 2, 0.2f}), false},
+        {"a box just behind the wall", Matrix4x4::TRS({0, 1.5f, 5.3f}, Quaternion::identity, {2, 2, 0.2f}), true},
+    };
+    for (const Case& c : cases) {
+        WallOcclusion occlusion;
+        occlusion.Begin({0, 1.5f, 0});
+        occlusion.AddBox(kWall);
+        occlusion.Finish();
+        EXPECT_EQ(occlusion.HidesBox(c.box), c.hidden) << c.what;
+    }
+}
+
 TEST(WallOcclusionTest, ATurnedWallCastsItsShadowWhereItFaces) {
     // The same wall turned a quarter about y: its faces now look along x.
     const Matrix4x4 turned = Matrix4x4::TRS({5, 1.5f, 0}, Quaternion::Euler(0, 90, 0), {10, 3, 0.2f});
