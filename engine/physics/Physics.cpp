@@ -45,7 +45,7 @@ bool PassesQueryFilter(const btBroadphaseProxy* proxy, std::uint32_t mask, bool 
     return true;
 }
 
-class ClosestFiltered final : public btCollisionWorld::ClosestRayResultCallback {
+class ClosestFiltered : public btCollisionWorld::ClosestRayResultCallback {
 public:
     ClosestFiltered(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
         : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
@@ -119,28 +119,20 @@ private:
 // The closest hit among the shapes an AllFiltered ray would report, leaving out the colliders
 // on `skipped` and below it. A body's compound holds only colliders of the body's own object,
 // so the object's first collider tells where the whole object is.
-class ClosestSkipping final : public btCollisionWorld::ClosestRayResultCallback {
+class ClosestSkipping final : public ClosestFiltered {
 public:
     ClosestSkipping(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
                     const Transform& skipped)
-        : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers), skipped_(skipped) {}
+        : ClosestFiltered(from, to, mask, triggers), skipped_(skipped) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!PassesQueryFilter(proxy, mask_, triggers_)) return false;
+        if (!ClosestFiltered::needsCollision(proxy)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (BulletRaySurelyMisses(m_rayFromWorld, m_rayToWorld, *object)) return false;
         const Collider* collider = PhysicsWorld::ResolveCollider(object, 0);
         return collider && !collider->transform().IsChildOf(skipped_);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    int childIndex = -1;
 
 private:
-    std::uint32_t mask_;
-    bool triggers_;
     const Transform& skipped_;
 };
 

@@ -42,6 +42,16 @@ protected:
     static constexpr engine::Vector2 kStickCentre{300.0f, 300.0f};
     static constexpr float kStickRadius = 160.0f;
 
+    /// Steps until `done` holds, for at most `seconds`.
+    template <class Done>
+    bool StepUntil(Done done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            if (done()) return true;
+            world.Step();
+        }
+        return done();
+    }
+
     void SetUp() override {
         GameTest::SetUp();
         engine::Screen::SetSize(1920, 1080);

@@ -26,15 +26,6 @@ protected:
         GameplayScenario::TearDown();
     }
 
-    template <class Done>
-    bool StepUntil(Done done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (done()) return true;
-            world.Step();
-        }
-        return done();
-    }
-
     /// Waits for a gameplay scene other than `before`'s to open its power-ups screen.
     bool NewRunShowsPowerUps(engine::ObjectId before) {
         return StepUntil(

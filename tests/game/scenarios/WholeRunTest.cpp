@@ -64,15 +64,6 @@ protected:
 
     std::string Scene() const { return SceneManager::GetActiveScene().name(); }
 
-    /// Steps until `done` holds, for at most `seconds`.
-    template <class Done>
-    bool StepUntil(Done done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (done()) return true;
-            world.Step();
-        }
-        return done();
-    }
     bool StepUntilShown(const char* name, double seconds) {
         return StepUntil([name] { return IsShown(name); }, seconds);
     }
