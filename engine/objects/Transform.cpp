@@ -160,6 +160,10 @@ Transform& Transform::root() {
     return *t;
 }
 
+void Transform::ReserveChildren(std::size_t count) {
+    if (count > children_.capacity()) children_.reserve(std::max(count, 2 * children_.capacity()));
+}
+
 void Transform::RemoveChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }

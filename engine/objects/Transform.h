@@ -86,6 +86,9 @@ public:
     /// Moving under a parent of another scene moves the object (and its children) there.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     const std::vector<Transform*>& children() const { return children_; }
+    /// Keeps room for `count` children (growing by doubling), so that objects known to come
+    /// under this one later (a pool's effects) join it without taking from the heap.
+    void ReserveChildren(std::size_t count);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     /// Direct child by name, or a path "a/b/c" of names below this transform.
