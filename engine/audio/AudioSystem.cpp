@@ -9,6 +9,11 @@
 #include "engine/objects/Time.h"
 
 namespace engine {
+namespace {
+// A source plays its own voice and now and then a one-shot over it: the voices a crowd of
+// enemies starts at one alarm find their room made when the enemies came on.
+constexpr std::size_t kVoicesPerSource = 2;
+}  // namespace
 
 AudioSystem& AudioSystem::Instance() {
     static AudioSystem& system = EngineLoop::AddProcessSystem(new AudioSystem());
@@ -32,6 +37,7 @@ void AudioSystem::Reset() {
 void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> backend) {
     backend_->StopAll();
     backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    backend_->ReserveVoices(sources_.size() * kVoicesPerSource);
 }
 
 void AudioSystem::Update(float unscaledDeltaTime) {
@@ -43,6 +49,7 @@ void AudioSystem::Update(float unscaledDeltaTime) {
 void AudioSystem::Add(AudioSource* source) {
     if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) {
         sources_.push_back(source);
+        backend_->ReserveVoices(sources_.size() * kVoicesPerSource);
     }
 }
 

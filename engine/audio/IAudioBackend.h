@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -50,6 +51,9 @@ public:
     /// Once per frame with the real (unscaled) seconds since the last frame: audio does not
     /// stop when the game's time scale is 0.
     virtual void Advance(float /*unscaledDeltaTime*/) {}
+    /// Keeps room for `voices` playing at once, so starting one of them takes nothing from the
+    /// heap. Called as sources come on (a level being built), never on the frame path.
+    virtual void ReserveVoices(std::size_t /*voices*/) {}
 };
 
 }  // namespace engine

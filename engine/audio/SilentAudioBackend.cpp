@@ -24,6 +24,11 @@ VoiceId SilentAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip,
     return v.id;
 }
 
+void SilentAudioBackend::ReserveVoices(std::size_t voices) {
+    // Doubling, as sources come on one at a time while a level is built.
+    if (voices > voices_.capacity()) voices_.reserve(std::max(voices, 2 * voices_.capacity()));
+}
+
 void SilentAudioBackend::Update(VoiceId voice, const VoiceSettings& settings) {
     if (Voice* v = Find(voice)) v->settings = settings;
 }

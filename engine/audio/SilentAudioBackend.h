@@ -24,6 +24,7 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     float Time(VoiceId voice) const override;
     void Advance(float unscaledDeltaTime) override;
+    void ReserveVoices(std::size_t voices) override;
 
     /// Voices still playing (tests look at their settings).
     int VoiceCount() const { return static_cast<int>(voices_.size()); }

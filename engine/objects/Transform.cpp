@@ -36,13 +36,42 @@ std::unique_ptr<Transform> Transform::CloneTransform() const {
 
 void Transform::Touch() {
     version_ = NextStamp();
+    MarkWorldStale();
     OnTransformChanged();
 }
 
-std::uint64_t Transform::WorldVersion() const {
-    std::uint64_t newest = 0;
-    for (const Transform* t = this; t != nullptr; t = t->parent_) newest = std::max(newest, t->version_);
-    return newest;
+void Transform::MarkWorldStale() {
+    stale_ = kAllStale;
+    for (Transform* child : children_) {
+        if (child->stale_ != kAllStale) child->MarkWorldStale();
+    }
+}
+
+void Transform::RefreshPose() const {
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        const Vector3 parentPosition = parent_->position();
+        const Quaternion parentRotation = parent_->rotation();
+        const Vector3 parentScale = parent_->lossyScale();
+        worldPosition_ = parentPosition + parentRotation * Vector3::Scale(parentScale, localPosition_);
+        worldRotation_ = parentRotation * localRotation_;
+        worldScale_ = Vector3::Scale(parentScale, localScale_);
+    }
+    stale_ &= static_cast<std::uint8_t>(~kPoseStale);
+}
+
+void Transform::RefreshMatrix() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    stale_ &= static_cast<std::uint8_t>(~kMatrixStale);
+}
+
+void Transform::RefreshWorldVersion() const {
+    worldVersion_ = parent_ ? std::max(parent_->WorldVersion(), version_) : version_;
+    stale_ &= static_cast<std::uint8_t>(~kVersionStale);
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -58,11 +87,6 @@ void Transform::SetLocalScale(const Vector3& s) {
     Touch();
 }
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->position() + parent_->rotation() * Vector3::Scale(parent_->lossyScale(), localPosition_);
-}
-
 void Transform::SetPosition(const Vector3& p) {
     if (!parent_) {
         SetLocalPosition(p);
@@ -72,16 +96,8 @@ void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(InverseScale(local, parent_->lossyScale()));
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -92,11 +108,6 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 void Transform::SetForward(const Vector3& direction) {
     if (direction.sqrMagnitude() < 1e-12f) return;
     SetRotation(Quaternion::LookRotation(direction, Vector3::up));
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
@@ -147,6 +158,10 @@ Transform& Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;
     return *t;
+}
+
+void Transform::ReserveChildren(std::size_t count) {
+    if (count > children_.capacity()) children_.reserve(std::max(count, 2 * children_.capacity()));
 }
 
 void Transform::RemoveChild(Transform* child) {

@@ -1,5 +1,7 @@
 // Position, rotation and scale of a GameObject, and its place in the hierarchy.
-// World values are computed from the parent chain on request, so they are never stale.
+// World values are cached: a change of a local pose or of the parent marks the transform and
+// everything below it stale, and a read recomputes from the parent's cached values, with the
+// same arithmetic in the same order as computing the whole chain afresh.
 #pragma once
 
 #include "engine/objects/Component.h"
@@ -33,14 +35,23 @@ public:
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e.x, e.y, e.z)); }
 
     // --- World pose -------------------------------------------------------------------
-    Vector3 position() const;
+    Vector3 position() const {
+        if (stale_ & kPoseStale) RefreshPose();
+        return worldPosition_;
+    }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (stale_ & kPoseStale) RefreshPose();
+        return worldRotation_;
+    }
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e.x, e.y, e.z)); }
     /// World scale, ignoring any skew from rotated non-uniform parents.
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (stale_ & kPoseStale) RefreshPose();
+        return worldScale_;
+    }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     Vector3 forward() const { return rotation() * Vector3::forward; }
@@ -49,7 +60,10 @@ public:
     /// Turns the object so its forward axis points along `direction` (world up kept).
     void SetForward(const Vector3& direction);
 
-    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 localToWorldMatrix() const {
+        if (stale_ & kMatrixStale) RefreshMatrix();
+        return worldMatrix_;
+    }
     Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -72,6 +86,9 @@ public:
     /// Moving under a parent of another scene moves the object (and its children) there.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     const std::vector<Transform*>& children() const { return children_; }
+    /// Keeps room for `count` children (growing by doubling), so that objects known to come
+    /// under this one later (a pool's effects) join it without taking from the heap.
+    void ReserveChildren(std::size_t count);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     /// Direct child by name, or a path "a/b/c" of names below this transform.
@@ -87,7 +104,10 @@ public:
     /// parent, so it only grows; physics and renderers compare it to notice moves.
     std::uint64_t version() const { return version_; }
     /// The newest stamp along the parent chain: it changes whenever the world pose may have.
-    std::uint64_t WorldVersion() const;
+    std::uint64_t WorldVersion() const {
+        if (stale_ & kVersionStale) RefreshWorldVersion();
+        return worldVersion_;
+    }
 
     /// A copy of this transform's local pose (and subclass state) for Instantiate.
     virtual std::unique_ptr<Transform> CloneTransform() const;
@@ -106,12 +126,32 @@ private:
     void Touch();
     void RemoveChild(Transform* child);
 
+    // Which cached world values need recomputing. A stale bit on a transform is set on every
+    // transform below it too, so marking a subtree stops where it finds one already marked.
+    enum : std::uint8_t {
+        kPoseStale = 1,
+        kMatrixStale = 2,
+        kVersionStale = 4,
+        kAllStale = kPoseStale | kMatrixStale | kVersionStale,
+    };
+    void MarkWorldStale();
+    void RefreshPose() const;
+    void RefreshMatrix() const;
+    void RefreshWorldVersion() const;
+
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+
+    mutable std::uint8_t stale_ = kAllStale;
+    mutable Vector3 worldPosition_{0, 0, 0};
+    mutable Quaternion worldRotation_ = Quaternion::identity;
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable std::uint64_t worldVersion_ = 0;
+    mutable Matrix4x4 worldMatrix_;
 };
 
 }  // namespace engine

@@ -96,7 +96,8 @@ private:
 };
 
 // Reused by every Move (the game is single-threaded), so moving allocates nothing: a move meets
-// a handful of obstacles, a crowd a few dozen.
+// a handful of obstacles, a crowd a few dozen, and a level keeps room for all of its objects
+// (detail::ReserveControllerObstacles).
 std::vector<Obstacle>& ObstacleScratch() {
     static std::vector<Obstacle> obstacles = [] {
         std::vector<Obstacle> reserved;
@@ -453,5 +454,9 @@ void CharacterController::SetSkinWidth(float w) {
 Bounds CharacterController::LocalBounds() const {
     return Bounds(center_, Vector3(radius_ * 2, std::max(height_, radius_ * 2), radius_ * 2));
 }
+
+namespace detail {
+void ReserveControllerObstacles(std::size_t obstacles) { ObstacleScratch().reserve(obstacles); }
+}  // namespace detail
 
 }  // namespace engine

@@ -54,7 +54,10 @@ void EventSystem::EnsureRegistered() {
 
 void EventSystem::Reset() {
     pointers_ = {};
-    canvasScratch_.clear();
+    canvasKeys_.clear();
+    keyScratch_.clear();
+    sortedCanvases_.clear();
+    trees_.clear();
     laidOutFrame_ = kNoFrame;
 }
 
@@ -111,21 +114,135 @@ GameObject* EventSystem::Visit(Transform& t, const Vector2& screenPoint) {
     return nullptr;
 }
 
+const std::vector<Canvas*>& EventSystem::SortedRootCanvases() {
+    keyScratch_.clear();
+    for (Canvas* c : Canvas::allCanvases()) {
+        if (c->isRootCanvas()) keyScratch_.push_back({c, c->sortingOrder});
+    }
+    const auto same = [](const CanvasKey& a, const CanvasKey& b) {
+        return a.canvas == b.canvas && a.sortingOrder == b.sortingOrder;
+    };
+    if (std::equal(keyScratch_.begin(), keyScratch_.end(), canvasKeys_.begin(), canvasKeys_.end(),
+                   same)) {
+        return sortedCanvases_;
+    }
+    canvasKeys_.swap(keyScratch_);
+    // Highest sorting order first; among equals the later enabled one is on top. The keys are
+    // in enabling order, so a stable sort on the order alone, of the reversed keys, does both
+    // (an insertion sort: a handful of canvases, and no buffer to allocate).
+    sortedCanvases_.clear();
+    for (auto it = canvasKeys_.rbegin(); it != canvasKeys_.rend(); ++it) {
+        std::size_t j = sortedCanvases_.size();
+        sortedCanvases_.push_back(it->canvas);
+        for (; j > 0 && sortedCanvases_[j - 1]->sortingOrder < it->sortingOrder; --j) {
+            sortedCanvases_[j] = sortedCanvases_[j - 1];
+        }
+        sortedCanvases_[j] = it->canvas;
+    }
+    // Trees of canvases no longer on the list go; their canvases may be freed.
+    trees_.erase(std::remove_if(trees_.begin(), trees_.end(),
+                                [this](const HitTree& tree) {
+                                    return std::find(sortedCanvases_.begin(), sortedCanvases_.end(),
+                                                     tree.canvas) == sortedCanvases_.end();
+                                }),
+                 trees_.end());
+    return sortedCanvases_;
+}
+
+EventSystem::HitTree& EventSystem::TreeOf(const Canvas& canvas) {
+    for (HitTree& tree : trees_) {
+        if (tree.canvas == &canvas) return tree;
+    }
+    trees_.emplace_back();
+    trees_.back().canvas = &canvas;
+    return trees_.back();
+}
+
+void EventSystem::Take(HitTree& tree, Transform& t) {
+    const GameObject& go = t.gameObject();
+    const auto index = static_cast<std::uint32_t>(tree.nodes.size());
+    HitNode node;
+    node.transform = &t;
+    node.group = go.GetComponent<CanvasGroup>();
+    node.graphic = go.GetComponent<Graphic>();
+    node.firstComponent = static_cast<std::uint32_t>(tree.components.size());
+    node.componentCount = static_cast<std::uint32_t>(go.components().size());
+    for (const auto& c : go.components()) tree.components.push_back({c.get(), &typeid(*c)});
+    tree.nodes.push_back(node);
+    const auto& children = t.children();
+    for (std::size_t i = children.size(); i-- > 0;) Take(tree, *children[i]);
+    tree.nodes[index].end = static_cast<std::uint32_t>(tree.nodes.size());
+}
+
+bool EventSystem::SameComponents(const HitTree& tree, const HitNode& node, const GameObject& go) {
+    const auto& components = go.components();
+    if (components.size() != node.componentCount) return false;
+    const ComponentStamp* kept = tree.components.data() + node.firstComponent;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        // The type too: a freed component's address may be reused by one of another kind.
+        const Component* c = components[i].get();
+        if (kept[i].component != c || kept[i].type != &typeid(*c)) return false;
+    }
+    return true;
+}
+
+GameObject* EventSystem::VisitKept(const HitTree& tree, std::uint32_t& at, Transform& t,
+                                   const Vector2& screenPoint, bool& stale) {
+    GameObject& go = t.gameObject();
+    if (at >= tree.nodes.size() || tree.nodes[at].transform != &t ||
+        !SameComponents(tree, tree.nodes[at], go)) {
+        stale = true;
+        return nullptr;
+    }
+    const HitNode& node = tree.nodes[at];
+    if (!go.activeInHierarchy()) {
+        at = node.end;
+        return nullptr;
+    }
+    ++at;
+    // A component whose destruction is pending is skipped, as GetComponent skips it.
+    CanvasGroup* group = node.group;
+    if (group && group->IsDestroyRequested()) group = go.GetComponent<CanvasGroup>();
+    if (group && group->isActiveAndEnabled() && !group->blocksRaycasts) {
+        at = node.end;
+        return nullptr;
+    }
+    const auto& children = t.children();
+    for (std::size_t i = children.size(); i-- > 0;) {
+        GameObject* hit = VisitKept(tree, at, *children[i], screenPoint, stale);
+        if (hit || stale) return hit;
+    }
+    if (at != node.end) {  // fewer children than when the tree was taken
+        stale = true;
+        return nullptr;
+    }
+    const Graphic* graphic = node.graphic;
+    if (graphic && graphic->IsDestroyRequested()) graphic = go.GetComponent<Graphic>();
+    if (graphic && graphic->isActiveAndEnabled() && graphic->raycastTarget &&
+        graphic->Raycast(screenPoint, nullptr)) {
+        return &go;
+    }
+    return nullptr;
+}
+
 GameObject* EventSystem::RaycastTopmost(const Vector2& screenPoint) {
     LayOutOncePerFrame();
-    canvasScratch_.clear();
-    for (Canvas* c : Canvas::allCanvases()) {
-        if (c->isRootCanvas()) canvasScratch_.push_back(c);
-    }
-    // Highest sorting order first; among equals the later enabled one is on top.
-    const auto& all = Canvas::allCanvases();
-    auto indexOf = [&all](Canvas* c) { return std::find(all.begin(), all.end(), c) - all.begin(); };
-    std::sort(canvasScratch_.begin(), canvasScratch_.end(), [&](Canvas* a, Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
-        return indexOf(a) > indexOf(b);
-    });
-    for (Canvas* c : canvasScratch_) {
-        if (GameObject* hit = Visit(c->transform(), screenPoint)) return hit;
+    for (Canvas* c : SortedRootCanvases()) {
+        HitTree& tree = TreeOf(*c);
+        std::uint32_t at = 0;
+        bool stale = false;
+        GameObject* hit = VisitKept(tree, at, c->transform(), screenPoint, stale);
+        if (stale) {
+            tree.nodes.clear();
+            tree.components.clear();
+            Take(tree, c->transform());
+            at = 0;
+            stale = false;
+            hit = VisitKept(tree, at, c->transform(), screenPoint, stale);
+            // Only a graphic's hit test changing the hierarchy could get here.
+            if (stale) hit = Visit(c->transform(), screenPoint);
+        }
+        if (hit) return hit;
     }
     return nullptr;
 }

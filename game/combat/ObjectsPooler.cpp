@@ -50,7 +50,11 @@ Bullet* ObjectsPooler::AddBullet() {
 
 EnemyBullet* ObjectsPooler::AddEnemyBullet() {
     EnemyBullet* bullet = CloneOf<EnemyBullet>(enemyBulletPrefab, transform(), "EnemyBullet");
-    if (bullet != nullptr) enemybullets.emplace_back(bullet);
+    if (bullet == nullptr) return nullptr;
+    enemybullets.emplace_back(bullet);
+    // Its hit effect comes up beside it when it first wakes, which is mid-fight: the room is
+    // made now.
+    transform().ReserveChildren(transform().children().size() + enemybullets.size());
     return bullet;
 }
 

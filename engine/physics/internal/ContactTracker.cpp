@@ -98,7 +98,8 @@ ContactTracker::ContactTracker() {
 
 void ContactTracker::Reserve(std::size_t changes) {
     for (auto* list : {&triggerEnters_, &triggerExits_, &enters_, &exits_}) list->reserve(changes);
-    messages_.reserve(changes);
+    // A step's exits and its enters, or a switched-off collider's exits on top of them.
+    messages_.reserve(2 * changes);
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher, const CollisionFilter& filter) {

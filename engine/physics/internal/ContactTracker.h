@@ -52,8 +52,8 @@ struct PairMessage {
 class ContactTracker {
 public:
     ContactTracker();
-    /// Keeps room for `changes` pair changes of one step (and as many messages), so a crowd's
-    /// busy steps take nothing from the heap.
+    /// Keeps room for `changes` pair changes of one step (and twice as many messages), so a
+    /// crowd's busy steps take nothing from the heap.
     void Reserve(std::size_t changes);
 
     /// Takes the pairs touching now from the dispatcher's contact manifolds.

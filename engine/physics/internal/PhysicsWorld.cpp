@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletAllocator.h"
+#include "engine/physics/internal/ReservedDynamicsWorld.h"
 #include "engine/system/Log.h"
 
 #include <algorithm>
@@ -210,9 +211,10 @@ PhysicsWorld::PhysicsWorld() {
     // so a walking enemy refinds its overlapping pairs every few steps instead of every step
     // (which, in a crowd, is every pair of the crowd). The narrow phase still decides contact.
     broadphase_->setVelocityPrediction(kVolumeLead);
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    auto solver = std::make_unique<ReservedSolver>();
+    world_ = std::make_unique<ReservedDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver.get(), config_.get());
+    solver_ = std::move(solver);
     ReservePairs(*world_->getPairCache(), *dispatcher_, kReservedPairs);
     pairCallback_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(pairCallback_.get());
@@ -305,6 +307,14 @@ void PhysicsWorld::ReserveIslands() {
     // A step's pair changes: a crowd of enemies gathering brings many at once.
     contacts_.Reserve(known / 2 + 64);
     contacts_.ReserveObjects(room);
+    // A crowd pressing on the player stands in one controller move's reach.
+    ReserveControllerObstacles(room);
+    // Bullet's island and solver lists for a step where every body touches: a crowd of enemies
+    // in one island, each against its neighbours, the floor and the walls.
+    const std::size_t bodies = bodies_.size() + spareBodies_.size() + preparedBodies_.size();
+    static_cast<ReservedDynamicsWorld&>(*world_).Reserve(
+        static_cast<int>(room), static_cast<int>(bodies), static_cast<int>(2 * room),
+        static_cast<int>(2 * room));
     btUnionFind& islands = world_->getSimulationIslandManager()->getUnionFind();
     // Every step sets the size anew (reset); the storage stays.
     if (static_cast<std::size_t>(islands.getNumElements()) < room) {

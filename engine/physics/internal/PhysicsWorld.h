@@ -32,6 +32,10 @@ namespace engine::detail {
 struct ColliderProxy;
 struct BodyProxy;
 
+/// Keeps room for a character controller's move to meet this many objects at once (a crowd
+/// pressing on the player). Lives with the controller's mover.
+void ReserveControllerObstacles(std::size_t obstacles);
+
 /// Hung on every btCollisionObject as its user pointer.
 struct ObjectTag : PairTraits {
     ColliderProxy* collider = nullptr;  // standalone collider object

@@ -6,8 +6,10 @@
 #include "engine/audio/SoundBank.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/objects/Time.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -133,6 +135,20 @@ TEST_F(AudioTest, PlayOnAwakeAndDeactivation) {
     go->SetActive(false);
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(silent->VoiceCount(), 0);
+}
+
+// An alarm starts a sound on every enemy of a crowd in one frame: the back end has kept room
+// for the voices of every source that came on.
+TEST_F(AudioTest, ACrowdOfSourcesStartsItsVoicesWithoutTheHeap) {
+    if (!test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
+    std::vector<AudioSource*> crowd;
+    for (int i = 0; i < 150; ++i) crowd.push_back(MakeSource("", 2.0f));
+    crowd.front()->Play();  // the first play's own paths
+    crowd.front()->Stop();
+    test::CountAllocations counted;
+    for (AudioSource* s : crowd) s->Play();
+    EXPECT_EQ(counted.Count(), 0u);
+    EXPECT_EQ(silent->VoiceCount(), 150);
 }
 
 TEST(SoundBankTest, EveryShippedRecipeSynthesises) {

@@ -4,13 +4,16 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsTestHelpers.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestWorld.h"
 
 #include <gmock/gmock.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -128,6 +131,43 @@ TEST_F(RigidbodyTest, ContinuousCollisionStopsAFastBodyAtAThinWall) {
     world.Advance(0.3);
     EXPECT_LT(bullet->transform().position().z, 10.0f);
     EXPECT_THAT(log->lines, ::testing::Contains("CollisionEnter:wall"));
+}
+
+// A level's bodies, made ready while it is built, press together for the first time late in
+// the run (a crowd at the player): one island of them all, more contacts than any step before.
+// Bullet's island and solver lists were sized for what the level holds when it was built.
+TEST_F(RigidbodyTest, BodiesPressingTogetherForTheFirstTimeStepWithoutTheHeap) {
+    if (!test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
+    GameObject* level = GameObject::Create("level");
+    level->SetActive(false);
+    constexpr int kColumns = 8;
+    constexpr int kRows = 4;
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < kRows * kColumns; ++i) {
+        GameObject* ball = MakeBall("ball" + std::to_string(i), Vector3::zero);
+        ball->transform().SetParent(&level->transform());
+        crowd.push_back(ball);
+    }
+    const auto standAt = [&](float spacing) {
+        for (std::size_t i = 0; i < crowd.size(); ++i) {
+            crowd[i]->transform().SetPosition({spacing * static_cast<float>(i % kColumns), 0.5f,
+                                               spacing * static_cast<float>(i / kColumns)});
+        }
+    };
+    standAt(2.0f);
+    Physics::PrepareInactive(*level);
+    level->SetActive(true);
+    world.Step(10);  // apart, each on the floor
+    standAt(3.0f);   // a long move first: the broadphase's traversal stacks are made
+    world.Step(10);
+    standAt(0.98f);  // each against its neighbours
+    test::CountAllocations counted;
+    world.Step(3);
+    EXPECT_EQ(counted.Count(), 0u);
+    const int neighbours = (kColumns - 1) * kRows + kColumns * (kRows - 1);
+    EXPECT_GE(detail::PhysicsWorld::Get().world().getDispatcher()->getNumManifolds(),
+              neighbours + static_cast<int>(crowd.size()))
+        << "each ball touches the floor and its neighbours";
 }
 
 TEST_F(RigidbodyTest, GravityIsReadEveryStep) {

@@ -2,10 +2,14 @@
 // when a click counts, drag deltas, and several pointers at once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/camera/CameraLook.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventInterfaces.h"
@@ -31,8 +35,13 @@ public:
     explicit Recorder(std::vector<std::string>* log) : log_(log) {}
     Vector2 dragSum;
     int drags = 0;
+    /// Run once by the next press, after it is noted.
+    std::function<void()> onNextDown;
 
-    void OnPointerDown(PointerEventData&) override { Note("down"); }
+    void OnPointerDown(PointerEventData&) override {
+        Note("down");
+        if (auto run = std::exchange(onNextDown, nullptr)) run();
+    }
     void OnPointerUp(PointerEventData&) override { Note("up"); }
     void OnPointerClick(PointerEventData&) override { Note("click"); }
     void OnBeginDrag(PointerEventData&) override { Note("begin"); }
@@ -157,6 +166,146 @@ TEST_P(TopmostTarget, GetsTheWholeTap) {
 
 INSTANTIATE_TEST_SUITE_P(Overlaps, TopmostTarget, ::testing::ValuesIn(kTopmostCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The hit test keeps what it found between events: a change to the UI between two taps on the
+// same point must still move the second tap to the new topmost target, whether the change
+// came in a frame between the taps or from the first tap's own handler, in the same frame.
+struct ChangeCase {
+    const char* name;
+    const char* first;   // the target of the tap before the change
+    const char* second;  // and after it
+    void (*build)(PointerRouting&);
+    void (*change)(PointerRouting&);
+    // The target after a change made by the first tap's own handler, when not `second`.
+    const char* secondWithinTheFrame = nullptr;
+};
+
+// Active or not.
+GameObject* Named(const char* name) {
+    GameObject* found = nullptr;
+    SceneManager::ForEachLoadedObject([&](GameObject& go) {
+        if (go.name == name) found = &go;
+    });
+    return found;
+}
+Canvas* CanvasNamed(const char* name) {
+    return Named(name)->GetComponent<Canvas>();
+}
+void TwoOverlapping(PointerRouting& t) {
+    t.Target("A", t.root(), {500, 500}, {200, 200});
+    t.Target("B", t.root(), {500, 500}, {200, 200});
+}
+void TwoCanvases(PointerRouting& t) {
+    t.canvas->sortingOrder = 5;
+    t.Target("A", &t.MakeCanvas("Low")->transform(), {500, 500}, {200, 200});
+    t.Target("B", t.root(), {500, 500}, {200, 200});
+}
+
+const ChangeCase kChangeCases[] = {
+    {"SiblingOrderChanged", "B", "A", TwoOverlapping,
+     [](PointerRouting&) { Named("B")->transform().SetAsFirstSibling(); }},
+    {"TopHidden", "B", "A", TwoOverlapping,
+     [](PointerRouting&) { Named("B")->SetActive(false); }},
+    {"TopShownAgain", "A", "B",
+     [](PointerRouting& t) {
+         TwoOverlapping(t);
+         Named("B")->SetActive(false);
+     },
+     [](PointerRouting&) { Named("B")->SetActive(true); }},
+    {"TopGraphicDisabled", "B", "A", TwoOverlapping,
+     [](PointerRouting&) { Named("B")->GetComponent<Image>()->SetEnabled(false); }},
+    {"TopNoLongerATarget", "B", "A", TwoOverlapping,
+     [](PointerRouting&) { Named("B")->GetComponent<Image>()->raycastTarget = false; }},
+    {"TopGraphicDestroyed", "B", "A", TwoOverlapping,
+     [](PointerRouting&) { Object::Destroy(Named("B")->GetComponent<Image>()); }},
+    {"GraphicReplacedByAGroupThatLetsThrough", "B", "A", TwoOverlapping,
+     [](PointerRouting&) {
+         GameObject* b = Named("B");
+         Object::Destroy(b->GetComponent<Image>());
+         b->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+     }},
+    {"GroupAddedThatLetsThrough", "B", "A", TwoOverlapping,
+     [](PointerRouting&) {
+         Named("B")->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+     }},
+    {"GroupStopsBlocking", "B", "A",
+     [](PointerRouting& t) {
+         TwoOverlapping(t);
+         Named("B")->AddComponent<CanvasGroup>();
+     },
+     [](PointerRouting&) { Named("B")->GetComponent<CanvasGroup>()->blocksRaycasts = false; }},
+    {"NewWidgetOnTop", "B", "C", TwoOverlapping,
+     [](PointerRouting& t) { t.Target("C", t.root(), {500, 500}, {100, 100}); }},
+    {"TopMovedAway", "B", "A", TwoOverlapping,
+     [](PointerRouting&) {
+         static_cast<RectTransform&>(Named("B")->transform()).SetAnchoredPosition({1500, 500});
+     }},
+    {"WidgetMovedUnderThePointer", "A", "C",
+     [](PointerRouting& t) {
+         t.Target("A", t.root(), {500, 500}, {200, 200});
+         t.Target("C", t.root(), {1500, 500}, {200, 200});
+     },
+     [](PointerRouting&) {
+         static_cast<RectTransform&>(Named("C")->transform()).SetAnchoredPosition({500, 500});
+     }},
+    {"TopDestroyed", "B", "A", TwoOverlapping,
+     [](PointerRouting&) { Object::Destroy(Named("B")); },
+     "B"},  // gone only at the end of the frame
+    {"LowerCanvasRaisedAbove", "B", "A", TwoCanvases,
+     [](PointerRouting&) { CanvasNamed("Low")->sortingOrder = 10; }},
+    {"UpperCanvasDisabled", "B", "A", TwoCanvases,
+     [](PointerRouting& t) { t.canvas->SetEnabled(false); }},
+    {"MovedToTheBackOfTheLowerCanvas", "B", "A", TwoCanvases,
+     [](PointerRouting&) {
+         Transform& b = Named("B")->transform();
+         b.SetParent(&Named("Low")->transform(), false);
+         b.SetAsFirstSibling();
+     }},
+};
+
+class TopmostAfterAChange : public PointerRouting,
+                            public ::testing::WithParamInterface<std::tuple<ChangeCase, bool>> {
+public:
+    std::vector<std::string> Downs() const {
+        std::vector<std::string> downs;
+        for (const std::string& entry : log) {
+            if (entry.size() > 5 && entry.compare(entry.size() - 5, 5, ".down") == 0) {
+                downs.push_back(entry.substr(0, entry.size() - 5));
+            }
+        }
+        return downs;
+    }
+};
+
+TEST_P(TopmostAfterAChange, TheNextTapFindsTheNewTopmostTarget) {
+    const auto& [c, withinTheFrame] = GetParam();
+    c.build(*this);
+    world.Step();
+    const Vector2 point{500, 500};
+    if (withinTheFrame) {
+        Named(c.first)->GetComponent<Recorder>()->onNextDown = [this, &c] { c.change(*this); };
+        Input::QueuePointerDown(0, point);
+        Input::QueuePointerUp(0, point);
+        Input::QueuePointerDown(1, point);
+        Input::QueuePointerUp(1, point);
+        world.Step();
+    } else {
+        Gesture(0, {point});
+        c.change(*this);
+        world.Step();
+        Gesture(0, {point});
+    }
+    const char* second =
+        withinTheFrame && c.secondWithinTheFrame ? c.secondWithinTheFrame : c.second;
+    EXPECT_EQ(Downs(), (std::vector<std::string>{c.first, second}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TopmostAfterAChange,
+    ::testing::Combine(::testing::ValuesIn(kChangeCases), ::testing::Bool()), [](const auto& p) {
+        return std::string(std::get<0>(p.param).name) +
+               (std::get<1>(p.param) ? "_WithinTheFrame" : "_BetweenFrames");
+    });
 
 // Moves another widget when pressed, before the frame's next pointer event is routed.
 class MovesOnPress : public Component, public IPointerDownHandler {

@@ -228,5 +228,37 @@ TEST_F(ButlerTest, APooledBulletsFirstShotTakesNothingFromTheHeap) {
     EXPECT_EQ(&hit.collider->gameObject(), &fresh->gameObject()) << "the fresh bullet is in the world";
 }
 
+// Every bullet of a many-butler pool wakes for its first shot mid-fight, and its hit effect
+// moves up beside it then: the pool made that room when it was filled.
+TEST_F(ButlerTest, EveryPooledBulletsFirstWakeTakesNothingFromTheHeap) {
+    if (!engine::test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
+    for (std::size_t butlers = 1; butlers <= 12; ++butlers) {
+        MakeButler(engine::Vector3(2.0f * static_cast<float>(butlers), 0, 0), 2.0f, 4.0f,
+                   "Butler" + std::to_string(butlers));
+    }
+    // The first wake runs the code paths once; each bullet after it is counted.
+    EnemyBullet* first = pooler->GetEnemyBullet();
+    first->gameObject().SetActive(true);
+    world.Step();
+    first->gameObject().SetActive(false);
+    std::size_t woken = 1;
+    for (const auto& handle : pooler->enemybullets) {
+        EnemyBullet* bullet = handle.Get();
+        if (bullet == first) continue;
+        SCOPED_TRACE("bullet " + std::to_string(woken));
+        bullet->transform().SetPosition({0, 50.0f + static_cast<float>(woken), 0});
+        const std::uint64_t bulletBlocks = engine::detail::BulletHeapAllocations();
+        engine::test::CountAllocations counted;
+        bullet->gameObject().SetActive(true);
+        const std::uint64_t count = counted.Count();
+        EXPECT_EQ(count - (engine::detail::BulletHeapAllocations() - bulletBlocks), 0u);
+        world.Step();  // started and flying, as between two shots of a fight
+        bullet->gameObject().SetActive(false);
+        ++woken;
+    }
+    EXPECT_EQ(woken, pooler->enemybullets.size());
+    EXPECT_GE(woken, 12 * static_cast<std::size_t>(ObjectsPooler::kEnemyBulletsPerShooter));
+}
+
 }  // namespace
 }  // namespace game::test
