@@ -1,5 +1,5 @@
-// Damage effect: the awaited waits resume through the task scheduler after this component may
-// have gone, so they hold a handle to it and check it before touching anything.
+// Damage effect: the waits resume through the task scheduler after this component may have
+// gone, so they hold its handle (or id) and check it before touching anything.
 #include "game/player/health/PlayerDamageEffect.h"
 
 #include "engine/objects/GameObject.h"
@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
 #include "game/player/health/PlayerHealth.h"
+
+#include <cstdint>
 
 namespace game {
 
@@ -75,11 +77,26 @@ void PlayerDamageEffect::PlayEffect() {
     if (overlay != nullptr && !overlay->activeSelf()) FlashOverlay();
 }
 
-Errand PlayerDamageEffect::FlashOverlay() {
-    const engine::Handle<PlayerDamageEffect> self(*this);
+// The delay's own continuation instead of a routine awaiting it: a routine's frame comes from
+// the heap at every flash. The object id (index and generation) rides in the state's pointer.
+static_assert(sizeof(void*) >= sizeof(std::uint64_t));
+
+void PlayerDamageEffect::FlashOverlay() {
     ObjectStatus(true);
-    co_await Errand::Delay(blinkDuration);
-    if (PlayerDamageEffect* effect = self.Get()) effect->ObjectStatus(false);
+    const engine::ObjectId self = id();
+    const std::uint64_t packed = (std::uint64_t{self.generation} << 32) | self.index;
+    Errand::Delay(blinkDuration)
+        .OnCompleted(&PlayerDamageEffect::EndFlash,
+                     CORVID::Tasks::ErrandState{reinterpret_cast<void*>(packed), {}});
+}
+
+void PlayerDamageEffect::EndFlash(void* packedId) {
+    const auto packed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(packedId));
+    const engine::ObjectId self{static_cast<std::uint32_t>(packed & 0xFFFFFFFFu),
+                                static_cast<std::uint32_t>(packed >> 32)};
+    if (auto* effect = dynamic_cast<PlayerDamageEffect*>(engine::Object::Resolve(self))) {
+        effect->ObjectStatus(false);
+    }
 }
 
 void PlayerDamageEffect::ObjectStatus(bool active) {

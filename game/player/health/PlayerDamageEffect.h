@@ -51,8 +51,9 @@ public:
     void UpdateBar();
     /// A hit the player survived: refresh the bar and, unless one is showing, start a flash.
     void PlayEffect();
-    /// Overlay on for blinkDuration, then off.
-    CORVID::Tasks::Errand FlashOverlay();
+    /// Overlay on for blinkDuration, then off (when the delay completes, as an awaited one
+    /// would resume). Takes nothing from the heap: a hit mid-fight starts one.
+    void FlashOverlay();
     /// Overlay on or off; the shake runs while it is on.
     void ObjectStatus(bool active);
 
@@ -64,6 +65,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+
+private:
+    /// The delay's continuation; `packedId` is the effect's object id, which may be gone.
+    static void EndFlash(void* packedId);
 };
 
 }  // namespace game
