@@ -10,7 +10,6 @@
 #include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/physics/internal/RayQuery.h"
-#include "engine/physics/internal/ShapeDistance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,18 +64,6 @@ private:
     bool triggers_;
 };
 
-// Further than this from a shape, Bullet's ray test of it cannot report a hit; nor can it for
-// a ray that starts this deep inside one (a sight ray from the feet of an enemy standing in a
-// crowd starts inside the bodies around it).
-constexpr btScalar kSureMiss = 0.01f;
-
-// Whether Bullet's ray test of the object surely reports no hit for the segment.
-bool BulletRaySurelyMisses(const btVector3& from, const btVector3& to,
-                           const btCollisionObject& object) {
-    return detail::SegmentSurelyMisses(from, to, object, kSureMiss) ||
-           detail::StartsSurelyInside(from, object, kSureMiss);
-}
-
 class AllFiltered final : public btCollisionWorld::RayResultCallback {
 public:
     AllFiltered(const btVector3& from, const btVector3& to, float length, std::uint32_t mask,
@@ -87,7 +74,7 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!PassesQueryFilter(proxy, mask_, triggers_)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return !BulletRaySurelyMisses(from_, to_, *object);
+        return !detail::BulletRaySurelyMisses(from_, to_, *object);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
@@ -127,7 +114,7 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestFiltered::needsCollision(proxy)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (BulletRaySurelyMisses(m_rayFromWorld, m_rayToWorld, *object)) return false;
+        if (detail::BulletRaySurelyMisses(m_rayFromWorld, m_rayToWorld, *object)) return false;
         const Collider* collider = PhysicsWorld::ResolveCollider(object, 0);
         return collider && !collider->transform().IsChildOf(skipped_);
     }

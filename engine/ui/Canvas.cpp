@@ -71,8 +71,20 @@ bool Canvas::isRootCanvas() const {
     return p == nullptr || p->gameObject().GetComponentInParent<Canvas>(true) == nullptr;
 }
 
+const CanvasScaler* Canvas::Scaler() const {
+    const CanvasScaler* kept = scaler_.Get();
+    // GetComponent passes over a scaler whose destruction is pending.
+    if (scalerGeneration_ == CanvasScaler::generation() && (!kept || !kept->IsDestroyRequested())) {
+        return kept;
+    }
+    const CanvasScaler* found = GetComponent<CanvasScaler>();
+    scaler_ = Handle<CanvasScaler>(found);
+    scalerGeneration_ = CanvasScaler::generation();
+    return found;
+}
+
 float Canvas::scaleFactor() const {
-    const auto* scaler = GetComponent<CanvasScaler>();
+    const auto* scaler = Scaler();
     if (!scaler || !scaler->isActiveAndEnabled()) return 1.0f;
     const float s = scaler->ComputeScaleFactor(static_cast<float>(Screen::width()),
                                                static_cast<float>(Screen::height()));

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Camera;
+class CanvasScaler;
 class RectTransform;
 
 class Canvas : public Component {
@@ -49,6 +50,10 @@ protected:
 
 private:
     void Unregister();
+    /// The scaler GetComponent would find: the one found last, until a scaler anywhere changes.
+    const CanvasScaler* Scaler() const;
+    mutable Handle<CanvasScaler> scaler_;
+    mutable unsigned scalerGeneration_ = ~0u;
     unsigned laidOutScreen_ = 0;
     float laidOutScale_ = 0.0f;
     bool registered_ = false;

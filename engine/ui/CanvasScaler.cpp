@@ -7,6 +7,15 @@
 
 namespace engine {
 
+CanvasScaler::CanvasScaler(const CanvasScaler& other)
+    : Component(other),
+      uiScaleMode(other.uiScaleMode),
+      referenceResolution(other.referenceResolution),
+      matchWidthOrHeight(other.matchWidthOrHeight),
+      scaleFactor(other.scaleFactor) {
+    ++generation_;
+}
+
 float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;

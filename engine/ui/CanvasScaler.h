@@ -23,7 +23,22 @@ public:
     /// Canvas units per screen pixel for a screen of this size.
     float ComputeScaleFactor(float screenWidth, float screenHeight) const;
 
+    /// Changes whenever a scaler is made, destroyed, enabled or disabled anywhere, so a canvas
+    /// may keep the scaler it found until then.
+    static unsigned generation() { return generation_; }
+
+    CanvasScaler() { ++generation_; }
+    CanvasScaler(const CanvasScaler& other);
+    ~CanvasScaler() override { ++generation_; }
+
     std::string TypeName() const override { return "CanvasScaler"; }
+
+protected:
+    void OnEnable() override { ++generation_; }
+    void OnDisable() override { ++generation_; }
+
+private:
+    static inline unsigned generation_ = 0;
 };
 
 }  // namespace engine

@@ -34,7 +34,10 @@ void ControlLook::LateUpdate() {
     }
     if (engine::Image* i = icon.Get()) {
         const float scale = s == State::Pressed ? pressedIconScale : 1.0f;
-        i->transform().SetLocalScale({scale, scale, 1.0f});
+        const engine::Vector3 now = i->transform().localScale();
+        if (now.x != scale || now.y != scale || now.z != 1.0f) {
+            i->transform().SetLocalScale({scale, scale, 1.0f});
+        }
         engine::Color c = i->color;
         c.a = s == State::Locked ? 0.4f : 1.0f;
         i->color = c;

@@ -130,13 +130,22 @@ void MiniMapView::LateUpdate() {
     // A player outside the drawn level (at the start door) stays on the panel's edge.
     engine::Vector2 onMap = ToMap(at);
     if (const engine::RectTransform* area = content.Get()) {
-        const float halfW = area->rect().width * 0.5f - padding * 0.5f;
-        const float halfH = area->rect().height * 0.5f - padding * 0.5f;
+        const engine::Rect panel = area->rect();
+        const float halfW = panel.width * 0.5f - padding * 0.5f;
+        const float halfH = panel.height * 0.5f - padding * 0.5f;
         onMap = {std::clamp(onMap.x, -halfW, halfW), std::clamp(onMap.y, -halfH, halfH)};
     }
-    arrow->SetAnchoredPosition(onMap);
+    // Most frames the player neither moves nor turns: the arrow is left as it is.
+    const engine::Vector2 placed = arrow->anchoredPosition();
+    if (placed.x != onMap.x || placed.y != onMap.y) arrow->SetAnchoredPosition(onMap);
     // The map has north up; the arrow turns clockwise with the player's yaw.
-    arrow->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, -player->eulerAngles().y));
+    const engine::Quaternion heading = player->rotation();
+    if (!arrowTurned_ || heading.x != turnedFor_.x || heading.y != turnedFor_.y ||
+        heading.z != turnedFor_.z || heading.w != turnedFor_.w) {
+        arrow->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, -heading.eulerAngles().y));
+        turnedFor_ = heading;
+        arrowTurned_ = true;
+    }
 }
 
 }  // namespace game

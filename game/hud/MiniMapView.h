@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Bounds.h"
+#include "engine/math/Quaternion.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 
@@ -51,6 +52,9 @@ private:
     engine::Bounds level_;
     float scale_ = 1.0f;
     bool built_ = false;
+    // The player's rotation the arrow was last turned for.
+    engine::Quaternion turnedFor_;
+    bool arrowTurned_ = false;
 };
 
 }  // namespace game

@@ -237,6 +237,7 @@ void ContactTracker::QueueChanges() {
 }
 
 void ContactTracker::EndPairsOf(std::uint32_t serial, bool notify) {
+    overlaps_.EndPairsOf(serial, *this);  // into triggerExits_, taken below
     exits_.clear();
     std::size_t out = 0;
     for (std::size_t i = 0; i < previous_.size(); ++i) {

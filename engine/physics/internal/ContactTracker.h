@@ -5,6 +5,7 @@
 
 #include "engine/objects/Object.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/internal/TriggerOverlaps.h"
 
 #include <array>
 #include <cstdint>
@@ -60,9 +61,16 @@ public:
     /// Takes the pairs touching now from records (a pair may come in several, as compound
     /// shapes give it several manifolds).
     void Collect(std::span<const PairRecord> touching);
-    /// A trigger pair kept outside the manifolds (its touching state lives with the pair)
-    /// started or stopped touching. Taken into the next QueueChanges; a pair that stops and
-    /// starts again before then (its object rebuilt) sends nothing.
+    /// Keeps room for the trigger pass over this many simulation objects.
+    void ReserveObjects(std::size_t objects) { overlaps_.Reserve(objects); }
+    /// Runs the trigger pass (TriggerOverlaps) over the world's objects as posed for the step.
+    void FindTriggerOverlaps(const btAlignedObjectArray<btCollisionObject*>& objects,
+                             const CollisionFilter& filter) {
+        overlaps_.Update(objects, filter, *this);
+    }
+    /// A trigger pair kept outside the manifolds (the trigger pass's) started or stopped
+    /// touching. Taken into the next QueueChanges; a pair that stops and starts again before
+    /// then (its object rebuilt) sends nothing.
     void TriggerPairChanged(const PairRecord& rec, bool touching);
     /// Queues exits for pairs that stopped touching, then enters for new ones, each in key
     /// order, whether their state came from the manifolds or from TriggerPairChanged.
@@ -88,6 +96,7 @@ private:
     std::vector<PairRecord> enters_, exits_;  // scratch of QueueChanges
     std::vector<PairMessage> messages_;
     bool flushing_ = false;
+    TriggerOverlaps overlaps_;
 };
 
 }  // namespace engine::detail

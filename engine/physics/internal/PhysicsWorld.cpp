@@ -2,8 +2,6 @@
 // in step, steps them, and hands the contacts to the tracker after each step.
 #include "engine/physics/internal/PhysicsWorld.h"
 
-#include "engine/physics/internal/ShapeDistance.h"
-
 #include "engine/objects/EngineLoop.h"
 #include "engine/objects/GameObject.h"
 #include "engine/physics/CharacterController.h"
@@ -39,139 +37,38 @@ std::unique_ptr<PhysicsWorld>& Slot() {
     return world;
 }
 
-// A trigger pair of spheres, capsules and boxes: its shapes' overlap, worked out exactly each
-// step, and the pair's touching state, kept with the pair so that only a change reaches the
-// tracker. A trigger reads only whether its pair overlaps, and a crowd of enemies keeps every
-// hearing sphere over every body in it: with Bullet's algorithms and contact manifolds, and a
-// tracker that sorted every touching pair each step, that cost grew with the square of the crowd.
-class TriggerPairAlgorithm final : public btCollisionAlgorithm {
-public:
-    TriggerPairAlgorithm(const btCollisionAlgorithmConstructionInfo& info, ContactTracker& tracker,
-                         const btCollisionObject* a, const btCollisionObject* b)
-        : btCollisionAlgorithm(info), tracker_(tracker), a_(a), b_(b) {}
-    // The pair leaves the broadphase (its objects moved apart or left the world).
-    ~TriggerPairAlgorithm() override {
-        if (touching_) Report(false);
-    }
-
-    void Update() {
-        const bool now = TriggerShapesOverlap(*a_, *b_);
-        if (now == touching_) return;
-        touching_ = now;
-        Report(now);
-    }
-
-    void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*,
-                          const btDispatcherInfo&, btManifoldResult*) override {
-        Update();
-    }
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return btScalar(1);
-    }
-    void getAllContactManifolds(btManifoldArray&) override {}
-
-private:
-    void Report(bool touching) {
-        Collider* c0 = PhysicsWorld::ResolveCollider(a_, 0);
-        Collider* c1 = PhysicsWorld::ResolveCollider(b_, 0);
-        if (!c0 || !c1 || c0 == c1) return;
-        const std::uint32_t s0 = PhysicsWorld::SerialOf(*c0);
-        const std::uint32_t s1 = PhysicsWorld::SerialOf(*c1);
-        if (s0 == 0 || s1 == 0) return;
-        PairRecord rec;
-        rec.key = PairRecord::KeyOf(s0, s1);
-        rec.trigger = true;
-        rec.a = Handle<Collider>(s0 < s1 ? c0 : c1);
-        rec.b = Handle<Collider>(s0 < s1 ? c1 : c0);
-        tracker_.TriggerPairChanged(rec, touching);
-    }
-
-    ContactTracker& tracker_;
-    const btCollisionObject* a_;
-    const btCollisionObject* b_;
-    bool touching_ = false;
-};
-
-// Whether the pair goes the trigger pair's way: fixed for a pair's life, since an object's
-// shape and trigger flag change only by leaving the world and coming back.
-bool IsTriggerPairOfSimpleShapes(const btCollisionObject& a, const btCollisionObject& b) {
-    const ObjectTag* ta = PhysicsWorld::TagOf(&a);
-    const ObjectTag* tb = PhysicsWorld::TagOf(&b);
-    return ta && tb && (ta->trigger || tb->trigger) &&
-           HasExactOverlapTest(*a.getCollisionShape(), *b.getCollisionShape());
-}
-
 // Keeps room for as many manifold pointers as the manifold pool holds, so the dispatcher's
-// list never grows during a step. Trigger pairs of spheres, capsules and boxes get a
-// TriggerPairAlgorithm from blocks kept for reuse: Bullet's algorithm pool is a few thousand
-// deep, and a crowd of enemies has more pairs than that coming and going.
+// list never grows during a step. Pairs the trigger pass keeps (TriggerOverlaps) stay in
+// Bullet's pair cache, so its other pairs keep their order and so their manifolds and the
+// solver theirs, but get no algorithm: they are marked on their first visit and skipped.
 class ReservedDispatcher final : public btCollisionDispatcher {
 public:
-    ReservedDispatcher(btCollisionConfiguration* config, int manifolds, ContactTracker& tracker)
-        : btCollisionDispatcher(config), tracker_(tracker) {
+    ReservedDispatcher(btCollisionConfiguration* config, int manifolds)
+        : btCollisionDispatcher(config) {
         m_manifoldsPtr.reserve(manifolds);
-        setNearCallback(&NearCallback);
     }
 
-    void freeCollisionAlgorithm(void* ptr) override {
-        if (IsTriggerBlock(ptr)) {
-            freeTriggerBlocks_.push_back(ptr);
-            return;
+    // Bullet's own pass over the pairs in their order (its callback never removes one), less
+    // the trigger pass's.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher*) override {
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& pair = pairs[i];
+            if (pair.m_internalInfo1 == &kTriggerPassPair) continue;
+            if (pair.m_algorithm == nullptr &&
+                TriggerOverlaps::Handles(
+                    *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                    *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+                pair.m_internalInfo1 = &kTriggerPassPair;
+                continue;
+            }
+            getNearCallback()(pair, *this, info);
         }
-        btCollisionDispatcher::freeCollisionAlgorithm(ptr);
     }
 
 private:
-    using Block =
-        std::aligned_storage_t<sizeof(TriggerPairAlgorithm), alignof(TriggerPairAlgorithm)>;
-    static constexpr std::size_t kBlocksPerChunk = 1024;
-
-    // A trigger pair's algorithm is marked in the pair's spare user slot, which Bullet's pair
-    // cache leaves alone, so a crowd's pairs are told apart without looking at their objects.
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info) {
-        if (pair.m_algorithm != nullptr && pair.m_internalInfo1 == pair.m_algorithm) {
-            static_cast<TriggerPairAlgorithm*>(pair.m_algorithm)->Update();
-            return;
-        }
-        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (pair.m_algorithm != nullptr || !IsTriggerPairOfSimpleShapes(*o0, *o1)) {
-            defaultNearCallback(pair, dispatcher, info);
-            return;
-        }
-        auto& self = static_cast<ReservedDispatcher&>(dispatcher);
-        btCollisionAlgorithmConstructionInfo ci;
-        ci.m_dispatcher1 = &dispatcher;
-        auto* algorithm =
-            new (self.TakeTriggerBlock()) TriggerPairAlgorithm(ci, self.tracker_, o0, o1);
-        pair.m_algorithm = algorithm;
-        pair.m_internalInfo1 = algorithm;
-        algorithm->Update();
-    }
-
-    void* TakeTriggerBlock() {
-        if (freeTriggerBlocks_.empty()) {
-            auto& chunk = triggerChunks_.emplace_back(std::make_unique<Block[]>(kBlocksPerChunk));
-            for (std::size_t i = kBlocksPerChunk; i-- > 0;) freeTriggerBlocks_.push_back(&chunk[i]);
-        }
-        void* block = freeTriggerBlocks_.back();
-        freeTriggerBlocks_.pop_back();
-        return block;
-    }
-
-    bool IsTriggerBlock(const void* ptr) const {
-        const auto* p = static_cast<const Block*>(ptr);
-        for (const auto& chunk : triggerChunks_) {
-            if (p >= chunk.get() && p < chunk.get() + kBlocksPerChunk) return true;
-        }
-        return false;
-    }
-
-    ContactTracker& tracker_;
-    std::vector<std::unique_ptr<Block[]>> triggerChunks_;
-    std::vector<void*> freeTriggerBlocks_;
+    static inline char kTriggerPassPair = 0;  // its address marks a pair, in a slot Bullet leaves alone
 };
 
 // Bullet's pair cache grows its pair list and hash tables whenever the number of overlapping
@@ -301,7 +198,7 @@ PhysicsWorld::PhysicsWorld() {
     btDefaultCollisionConstructionInfo poolSizes;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(poolSizes);
     dispatcher_ = std::make_unique<ReservedDispatcher>(
-        config_.get(), poolSizes.m_defaultMaxPersistentManifoldPoolSize, contacts_);
+        config_.get(), poolSizes.m_defaultMaxPersistentManifoldPoolSize);
     sphereContact_ = std::make_unique<SphereContactAlgorithm::CreateFunc>();
     for (const int other : {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
         dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other,
@@ -409,6 +306,7 @@ void PhysicsWorld::ReserveIslands() {
     const std::size_t room = known + known / 4 + 16;
     // A step's pair changes: a crowd of enemies gathering brings many at once.
     contacts_.Reserve(known / 2 + 64);
+    contacts_.ReserveObjects(room);
     // A crowd pressing on the player stands in one controller move's reach.
     ReserveControllerObstacles(room);
     // Bullet's island and solver lists for a step where every body touches: a crowd of enemies
@@ -864,6 +762,8 @@ void PhysicsWorld::Step(float dt) {
     }
     Sync(true);
     KeepSleepersInDynamicSet();
+    // Where Bullet's narrow phase sees them: dynamic bodies move only after it.
+    contacts_.FindTriggerOverlaps(world_->getCollisionObjectArray(), filter_);
     world_->stepSimulation(dt, 0);
     RebuildStillTreeWhenItGrew();
 

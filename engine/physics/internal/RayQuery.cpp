@@ -1,7 +1,10 @@
 #include "engine/physics/internal/RayQuery.h"
 
+#include "engine/physics/internal/ShapeDistance.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -76,21 +79,21 @@ PrimitiveRay RayAgainstSphere(const btVector3& from, const btVector3& to,
     return PrimitiveRay::Hit;
 }
 
-// Where the segment a + t·d (d given by its inverse per axis) is inside the box lo..hi: the
-// entry and exit fractions, false when it never is for t in [0, 1].
+// Where the segment a + t·d (d given by its inverse per axis) enters the box lo..hi, false when
+// it is never inside it for t in [0, 1]. Every axis is worked out before the answer, with no
+// branch on the way: a walk tests a few dozen nodes a ray, and which axis rules them out is
+// unpredictable. (An inverse is finite, so no product is NaN and min and max order as compares.)
 bool SegmentSpanInBox(const btVector3& a, const btVector3& inverse, const btVector3& lo,
                       const btVector3& hi, btScalar& tEnter) {
     btScalar tNear = 0, tFar = 1;
     for (int i = 0; i < 3; ++i) {
-        btScalar t0 = (lo[i] - a[i]) * inverse[i];
-        btScalar t1 = (hi[i] - a[i]) * inverse[i];
-        if (t0 > t1) std::swap(t0, t1);
-        tNear = std::max(tNear, t0);
-        tFar = std::min(tFar, t1);
-        if (tNear > tFar) return false;
+        const btScalar t0 = (lo[i] - a[i]) * inverse[i];
+        const btScalar t1 = (hi[i] - a[i]) * inverse[i];
+        tNear = std::max(tNear, std::min(t0, t1));
+        tFar = std::min(tFar, std::max(t0, t1));
     }
     tEnter = tNear;
-    return true;
+    return tNear <= tFar;
 }
 
 // Bullet's convex cast advances towards a shape in steps and reports where it stopped, up to a
@@ -98,6 +101,24 @@ bool SegmentSpanInBox(const btVector3& a, const btVector3& inverse, const btVect
 // it starts this much beyond the closest hit, so no shape that might report a nearer hit is left
 // out.
 constexpr btScalar kBulletShortfall = 0.5f;
+
+// The nodes a walk has still to visit, each with the fraction where the segment enters it. Kept
+// as two arrays, so each value is read back with a load of the size it was stored with: a node
+// and its fraction stored as one pair and copied back whole made every pop wait for the store.
+struct WalkStack {
+    std::vector<const btDbvtNode*> nodes;
+    std::vector<btScalar> enters;
+
+    void Push(std::size_t& top, const btDbvtNode* node, btScalar enter) {
+        if (top == nodes.size()) {
+            nodes.resize(2 * top + 64);
+            enters.resize(2 * top + 64);
+        }
+        nodes[top] = node;
+        enters[top] = enter;
+        ++top;
+    }
+};
 
 // Walks the broadphase's trees nearest node first and tests each leaf the segment reaches
 // before the closest hit found so far: behind a wall, nothing further along is visited.
@@ -118,14 +139,15 @@ public:
         if (test == ShapeRayTest::Bullet && length > SIMD_EPSILON) slack_ = kBulletShortfall / length;
     }
 
-    void Walk(const btDbvtNode* root, std::vector<std::pair<const btDbvtNode*, btScalar>>& stack) {
+    void Walk(const btDbvtNode* root, WalkStack& stack) {
         btScalar rootEnter = 0;
         if (!root || !Reaches(*root, rootEnter)) return;
-        stack.clear();
-        stack.emplace_back(root, rootEnter);
-        while (!stack.empty()) {
-            const auto [node, enter] = stack.back();
-            stack.pop_back();
+        std::size_t top = 0;
+        stack.Push(top, root, rootEnter);
+        while (top > 0) {
+            --top;
+            const btDbvtNode* node = stack.nodes[top];
+            const btScalar enter = stack.enters[top];
             if (enter > 0 && enter >= result_.m_closestHitFraction + slack_) continue;
             if (node->isleaf()) {
                 Process(*static_cast<btBroadphaseProxy*>(node->data));
@@ -138,14 +160,14 @@ public:
             // The nearer child goes on top, so it is walked first.
             if (in0 && in1) {
                 const bool firstNearer = e0 <= e1;
-                stack.emplace_back(firstNearer ? node->childs[1] : node->childs[0],
-                                   firstNearer ? e1 : e0);
-                stack.emplace_back(firstNearer ? node->childs[0] : node->childs[1],
-                                   firstNearer ? e0 : e1);
+                stack.Push(top, firstNearer ? node->childs[1] : node->childs[0],
+                           firstNearer ? e1 : e0);
+                stack.Push(top, firstNearer ? node->childs[0] : node->childs[1],
+                           firstNearer ? e0 : e1);
             } else if (in0) {
-                stack.emplace_back(node->childs[0], e0);
+                stack.Push(top, node->childs[0], e0);
             } else if (in1) {
-                stack.emplace_back(node->childs[1], e1);
+                stack.Push(top, node->childs[1], e1);
             }
         }
     }
@@ -179,6 +201,7 @@ private:
             case PrimitiveRay::Miss:
                 break;
             case PrimitiveRay::OtherShape:
+                if (BulletRaySurelyMisses(from_, to_, *object)) break;
                 btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, &shape,
                                                 object->getWorldTransform(), result_);
                 break;
@@ -194,7 +217,17 @@ private:
     btScalar slack_ = 0;
 };
 
+// Further than this from a shape, Bullet's ray test of it cannot report a hit; nor can it for a
+// ray that starts this deep inside one.
+constexpr btScalar kSureMiss = 0.01f;
+
 }  // namespace
+
+bool BulletRaySurelyMisses(const btVector3& from, const btVector3& to,
+                           const btCollisionObject& object) {
+    return SegmentSurelyMisses(from, to, object, kSureMiss) ||
+           StartsSurelyInside(from, object, kSureMiss);
+}
 
 PrimitiveRay RayAgainstPrimitive(const btVector3& from, const btVector3& to,
                                  const btCollisionShape& shape, const btTransform& pose,
@@ -217,9 +250,10 @@ void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to
     // Every world of the engine (and of its tests) has Bullet's tree broadphase.
     auto& broadphase = static_cast<btDbvtBroadphase&>(*world.getBroadphase());
     // Kept between queries, so a walk takes nothing from the heap once the trees' depth is seen.
-    static std::vector<std::pair<const btDbvtNode*, btScalar>> stack = [] {
-        std::vector<std::pair<const btDbvtNode*, btScalar>> room;
-        room.reserve(256);
+    static WalkStack stack = [] {
+        WalkStack room;
+        room.nodes.resize(256);
+        room.enters.resize(256);
         return room;
     }();
     RayWalk walk(from, to, result, test);

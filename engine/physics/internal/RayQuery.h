@@ -20,6 +20,13 @@ PrimitiveRay RayAgainstPrimitive(const btVector3& from, const btVector3& to,
                                  const btCollisionShape& shape, const btTransform& pose,
                                  btScalar& fraction, btVector3& normal);
 
+/// Whether Bullet's ray test of the object surely reports no hit for the segment: it passes more
+/// than a centimetre from the object's sphere, capsule or box, or starts more than a centimetre
+/// inside one (a sight ray from the feet of an enemy standing in a crowd starts inside the bodies
+/// around it; the crosshair and the loot scanner look from inside the player's capsule).
+bool BulletRaySurelyMisses(const btVector3& from, const btVector3& to,
+                           const btCollisionObject& object);
+
 /// What btCollisionWorld::rayTest does for a closest-hit query: every object in `world` whose
 /// bounds the segment crosses before `result.m_closestHitFraction` and that
 /// `result.needsCollision` accepts is tested and its hit handed to `result.addSingleResult`

@@ -332,17 +332,28 @@ TEST_F(PointerRouting, AWidgetMovedByAnEarlierEventOfTheFrameIsHitWhereItNowIs) 
 }
 
 // A tap lands where the widget is drawn after the layout changed in frames that had no
-// pointer event: the screen resized, or a scaler set to follow the height instead.
+// pointer event: the screen resized, a scaler set to follow the height instead, or the scaler
+// gone (the canvas at one unit a pixel again).
 struct LayoutChangeCase {
     const char* name;
     void (*before)();  // a frame or two earlier
     void (*change)(Canvas&);
+    Vector2 drawnAt{250, 250};  // the widget's centre after the change
 };
 
 const LayoutChangeCase kLayoutChanges[] = {
     {"ScreenResized", [] {}, [](Canvas&) { Screen::SetSize(960, 540); }},
     {"ScalerChanged", [] { Screen::SetSize(1920, 540); },
      [](Canvas& c) { c.GetComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f; }},
+    {"ScalerDestroyed", [] { Screen::SetSize(960, 540); },
+     [](Canvas& c) { Object::Destroy(c.GetComponent<CanvasScaler>()); }, {500, 500}},
+    {"ScalerReplaced", [] { Screen::SetSize(1920, 540); },
+     [](Canvas& c) {
+         Object::Destroy(c.GetComponent<CanvasScaler>());
+         c.gameObject().AddComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f;
+     }},
+    {"ScalerDisabled", [] { Screen::SetSize(960, 540); },
+     [](Canvas& c) { c.GetComponent<CanvasScaler>()->SetEnabled(false); }, {500, 500}},
 };
 
 class TapAfterLayoutChange : public PointerRouting,
@@ -354,7 +365,7 @@ TEST_P(TapAfterLayoutChange, HitsTheWidgetWhereItIsNowDrawn) {
     world.Step(2);
     GetParam().change(*canvas);
     world.Step(2);
-    Gesture(0, {{250, 250}});  // at half the scale the centre is drawn at (250, 250)
+    Gesture(0, {GetParam().drawnAt});
     EXPECT_EQ(log, (std::vector<std::string>{"A.down", "A.up", "A.click"}));
 }
 
