@@ -257,13 +257,16 @@ void TriggerOverlaps::FindPairs(std::uint32_t t, const CollisionFilter& filter) 
             // by more than their reach, and those whose sphere reaches the other's inner
             // radius. Within kSure of either bound the exact test decides.
             const float dx = o.x - b.x, dy = o.y - b.y, dz = o.z - b.z;
-            const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-            if (d > b.reach + o.reach + kSure) continue;
+            const float distanceSq = dx * dx + dy * dy + dz * dz;
+            const float apart = b.reach + o.reach + kSure;
+            if (distanceSq > apart * apart) continue;
             if (!filter.ShouldPair(trigger.traits, other.traits)) continue;
-            const float sure = trigger.shape == Sphere   ? b.reach + o.inner
-                               : other.shape == Sphere ? o.reach + b.inner
-                                                       : -1.0f;
-            if (d > sure - kSure && !TriggerShapesOverlap(*trigger.object, *other.object))
+            const float sure = (trigger.shape == Sphere   ? b.reach + o.inner
+                                : other.shape == Sphere ? o.reach + b.inner
+                                                        : -1.0f) -
+                               kSure;
+            if ((sure < 0 || distanceSq > sure * sure) &&
+                !TriggerShapesOverlap(*trigger.object, *other.object))
                 continue;
             const std::uint32_t lo = std::min(t, j), hi = std::max(t, j);
             next_[lo * words_ + hi / 64] |= std::uint64_t{1} << (hi % 64);
