@@ -78,9 +78,20 @@ struct LoopState {
     // creation order. A component leaves a list once its hook turns out to be the base's,
     // or once it is gone (its id no longer resolves); the list is compacted at the end of
     // the frame. Switching a component off and on leaves it in place, so that costs nothing.
+    // The running components whose hook may be their own, in creation order: a component joins
+    // when it begins running and leaves (its entry emptied) when it stops, so a pass walks only
+    // what it may call. A level keeps hundreds of switched-off components (pools, panels).
+    struct HookEntry {
+        std::uint64_t order;
+        ObjectId id;
+    };
     struct HookList {
-        std::vector<ObjectId> components;
+        std::vector<HookEntry> components;
         bool dirty = false;  // holds emptied entries
+        // While the list's pass runs: the entry it is at (an entry inserted at or before it
+        // moves it on, so the pass neither repeats nor skips one).
+        bool passing = false;
+        std::size_t cursor = 0;
     };
     std::array<HookList, 3> hookLists;
     // Components that began running and have not had Start yet, with their creation order.

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -76,9 +78,56 @@ public:
 
 // --- Components ------------------------------------------------------------------------
 
+namespace {
+using HookList = detail::LoopState::HookList;
+using HookEntry = detail::LoopState::HookEntry;
+
+constexpr std::uint8_t BaseBitOf(std::size_t list) { return static_cast<std::uint8_t>(1u << list); }
+
+// Entries are kept sorted by creation order (emptied ones keep their order).
+auto EntryAfter(HookList& list, std::uint64_t order) {
+    return std::upper_bound(
+        list.components.begin(), list.components.end(), order,
+        [](std::uint64_t o, const HookEntry& e) { return o < e.order; });
+}
+
+// `baseHooks`: the lists whose hook the component is known to leave to the base class.
+void JoinHookLists(std::uint64_t order, ObjectId id, std::uint8_t baseHooks) {
+    for (std::size_t k = 0; k < L().hookLists.size(); ++k) {
+        if ((baseHooks & BaseBitOf(k)) != 0) continue;
+        HookList& list = L().hookLists[k];
+        if (list.components.empty() || list.components.back().order < order) {
+            list.components.push_back({order, id});
+            continue;
+        }
+        const auto at = EntryAfter(list, order);
+        const auto index = static_cast<std::size_t>(at - list.components.begin());
+        list.components.insert(at, {order, id});
+        if (list.passing && index <= list.cursor) ++list.cursor;
+    }
+}
+
+void LeaveHookLists(std::uint64_t order, ObjectId id) {
+    for (HookList& list : L().hookLists) {
+        auto it = EntryAfter(list, order);
+        // The live entry is the last one of its order (emptied ones may precede it).
+        while (it != list.components.begin()) {
+            --it;
+            if (it->order != order) break;
+            if (it->id == id) {
+                it->id = {};
+                list.dirty = true;
+                break;
+            }
+        }
+    }
+}
+}  // namespace
+
 // Running and not started: it waits for the next Start pass.
 void EngineLoop::BeginRunning(Component& c) {
     c.running_ = true;
+    JoinHookLists(c.loopOrder_, c.id(), c.baseHooks_);
     if (c.started_ || c.queuedForStart_) return;
     c.queuedForStart_ = true;
     L().startQueue.push_back({c.loopOrder_, c.id()});
@@ -87,7 +136,6 @@ void EngineLoop::BeginRunning(Component& c) {
 void EngineLoop::RegisterComponent(Component& c) {
     auto& s = L();
     c.loopOrder_ = s.nextComponentOrder++;
-    for (auto& list : s.hookLists) list.components.push_back(c.id());
     if (c.gameObject().activeInHierarchy()) {
         c.awoken_ = true;
         Lifecycle::Call(c, Lifecycle::Awake);
@@ -119,6 +167,7 @@ void EngineLoop::Deactivate(GameObject& go) {
         Component& c = *go.components_[i];
         if (c.running_) {
             c.running_ = false;
+            LeaveHookLists(c.loopOrder_, c.id());
             Lifecycle::Call(c, Lifecycle::OnDisable);
         }
         StopRoutines(c);
@@ -135,6 +184,7 @@ void EngineLoop::EnableComponent(Component& c) {
 void EngineLoop::DisableComponent(Component& c) {
     if (c.running_) {
         c.running_ = false;
+        LeaveHookLists(c.loopOrder_, c.id());
         Lifecycle::Call(c, Lifecycle::OnDisable);
     }
 }
@@ -332,25 +382,34 @@ void EngineLoop::StartPass() {
 void EngineLoop::BehaviourPass(Hook hook) {
     const auto index = static_cast<std::size_t>(hook);
     auto& list = L().hookLists[index];
-    const auto baseBit = static_cast<std::uint8_t>(1u << index);
+    const auto baseBit = BaseBitOf(index);
     const Lifecycle::Hook which = hook == Hook::FixedUpdate ? Lifecycle::FixedUpdate
                                   : hook == Hook::Update    ? Lifecycle::Update
                                                             : Lifecycle::LateUpdate;
-    // By index: a hook may create components, which join the list's end.
-    for (std::size_t i = 0; i < list.components.size(); ++i) {
-        auto* c = static_cast<Component*>(Object::Resolve(list.components[i]));
+    // By index: a hook may create components (they join the list's end) or switch earlier
+    // ones on (they join before the cursor, which moves on past them).
+    const bool outerPassing = list.passing;  // a frame run from inside a hook
+    const std::size_t outerCursor = list.cursor;
+    list.passing = true;
+    for (list.cursor = 0; list.cursor < list.components.size(); ++list.cursor) {
+        const ObjectId id = list.components[list.cursor].id;
+        if (id == ObjectId{}) continue;
+        auto* c = static_cast<Component*>(Object::Resolve(id));
         if (c == nullptr) {
-            list.components[i] = {};
+            list.components[list.cursor].id = {};
             list.dirty = true;
             continue;
         }
         if (!c->running_ || !c->started_) continue;
         Lifecycle::Call(*c, which);
         if ((c->baseHooks_ & baseBit) != 0) {
-            list.components[i] = {};
+            // The entry may have moved while the hook ran; the cursor moved with it.
+            list.components[list.cursor].id = {};
             list.dirty = true;
         }
     }
+    list.passing = outerPassing;
+    list.cursor = outerCursor;
 }
 
 void EngineLoop::FixedSteps() {
@@ -398,7 +457,7 @@ void EngineLoop::Compact() {
     auto& s = L();
     for (auto& list : s.hookLists) {
         if (!list.dirty) continue;
-        std::erase(list.components, ObjectId{});
+        std::erase_if(list.components, [](const HookEntry& e) { return e.id == ObjectId{}; });
         list.dirty = false;
     }
     s.routines.Reclaim();

@@ -147,6 +147,31 @@ const Scenario kScenarios[] = {
      },
      {"b.FixedUpdate", "b.Update", "a.OnEnable", "c.OnEnable", "c.Update", "a.LateUpdate",
       "b.LateUpdate", "c.LateUpdate"}},
+    // Switched off and on again within a pass, a component keeps its place: once in the pass
+    // when it is later in order, not again when earlier, and in order in the next pass.
+    {"SwitchedOffAndOnDuringUpdateKeepsItsPlace",
+     [](test::TestWorld& w) {
+         auto* a = w.Create("a")->AddComponent<Recorder>("a");
+         auto* b = w.Create("b")->AddComponent<Recorder>("b");
+         auto* c = w.Create("c")->AddComponent<Recorder>("c");
+         w.Create("d")->AddComponent<Recorder>("d");
+         w.Step(2);
+         b->onUpdate = [a, c](Recorder& self) {
+             self.onUpdate = nullptr;
+             c->SetEnabled(false);
+             a->SetEnabled(false);
+             c->SetEnabled(true);
+             a->SetEnabled(true);
+             a->SetEnabled(false);
+             a->SetEnabled(true);
+         };
+         g_calls.clear();
+         w.Step(1);
+     },
+     {"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "a.Update", "b.Update",
+      "c.OnDisable", "a.OnDisable", "c.OnEnable", "a.OnEnable",
+      "a.OnDisable", "a.OnEnable", "c.Update", "d.Update", "a.LateUpdate", "b.LateUpdate",
+      "c.LateUpdate", "d.LateUpdate"}},
     {"StartRunsInCreationOrderWhateverOrderTheyWereSwitchedOnIn",
      [](test::TestWorld& w) {
          GameObject* first = w.Create("a");
