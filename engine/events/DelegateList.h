@@ -44,13 +44,32 @@ private:
     RegisteredList* next_ = nullptr;
 };
 
+// Storage for the lists, recycled by power-of-two size class. Every subscription and
+// unsubscription builds a new list, and an object switched off and on again (an enemy that
+// respawns) does both for each event it listens to: the blocks of the lists they replace serve
+// the next ones, so that churn takes nothing from the heap. Thread-safe.
+void* TakeListBlock(std::size_t bytes);
+void GiveListBlock(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct ListAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    ListAllocator() noexcept = default;
+    template <class U>
+    ListAllocator(const ListAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TakeListBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { GiveListBlock(p, n * sizeof(T)); }
+    friend bool operator==(const ListAllocator&, const ListAllocator&) noexcept { return true; }
+};
+
 }  // namespace detail
 
 template <class Signature>
 class DelegateList : private detail::RegisteredList {
 public:
     using Entry = Delegate<Signature>;
-    using List = std::vector<Entry>;
+    using List = std::vector<Entry, detail::ListAllocator<Entry>>;
     /// Null when nothing was ever added or the list was emptied.
     using Snapshot = std::shared_ptr<const List>;
 
@@ -66,7 +85,8 @@ public:
         Enlist(&TakeAllEntries);
         Snapshot current = list_.load(std::memory_order_acquire);
         for (;;) {
-            auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
+            auto next = MakeList((current ? current->size() : 0) + 1);
+            if (current) next->assign(current->begin(), current->end());
             next->push_back(d);
             if (list_.compare_exchange_weak(current, Snapshot(std::move(next)),
                                             std::memory_order_acq_rel, std::memory_order_acquire)) {
@@ -86,8 +106,7 @@ public:
             if (index == 0) return false;
             Snapshot next;
             if (current->size() > 1) {
-                auto copy = std::make_shared<List>();
-                copy->reserve(current->size() - 1);
+                auto copy = MakeList(current->size() - 1);
                 for (std::size_t i = 0; i < current->size(); ++i) {
                     if (i != index - 1) copy->push_back((*current)[i]);
                 }
@@ -120,6 +139,12 @@ public:
     }
 
 private:
+    static std::shared_ptr<List> MakeList(std::size_t room) {
+        auto list = std::allocate_shared<List>(detail::ListAllocator<List>());
+        list->reserve(room);
+        return list;
+    }
+
     static std::shared_ptr<const void> TakeAllEntries(detail::RegisteredList& list) {
         return static_cast<DelegateList&>(list).list_.exchange(nullptr, std::memory_order_acq_rel);
     }

@@ -20,6 +20,9 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
 }
 
 void ParticleSystem::OnEnable() {
+    // The room for its particles is made when it comes on (a level being built), not at its
+    // first Play mid-game (an enemy's pop as it vanishes).
+    particles_.reserve(static_cast<std::size_t>(std::max(main.maxParticles, 0)));
     ParticleUpdater::Instance().Add(this);
     if (main.playOnAwake) Play();
 }

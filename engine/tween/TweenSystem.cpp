@@ -41,6 +41,15 @@ TweenSystem& TweenSystem::Instance() {
     return system;
 }
 
+// A record starts afresh but keeps its sequence item list's storage: a sequence made in the
+// slot later (a button's cool-down, at every shot) then takes nothing from the heap.
+void TweenSystem::Clear(TweenRecord& t) {
+    std::vector<SequenceItem> items = std::move(t.items);
+    items.clear();
+    t = TweenRecord();
+    t.items = std::move(items);
+}
+
 TweenSystem::TweenSystem() {
     slots_.reserve(256);
     active_.reserve(256);
@@ -56,7 +65,7 @@ void TweenSystem::Reset() {
     for (auto& slot : slots_) {
         if (slot->alive) ++slot->generation;
         const std::uint32_t generation = slot->generation, index = slot->slot;
-        *slot = TweenRecord();
+        Clear(*slot);
         slot->generation = generation;
         slot->slot = index;
     }
@@ -76,6 +85,7 @@ void TweenSystem::Reserve(std::size_t tweens) {
         for (std::size_t i = first; i < tweens; ++i) {
             slots_.push_back(std::make_unique<TweenRecord>());
             slots_.back()->slot = static_cast<std::uint32_t>(i);
+            slots_.back()->items.reserve(kItemsKept);
         }
         // Taken from the back: the lowest new slot first, after any freed before.
         std::vector<std::uint32_t> made;
@@ -168,7 +178,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
     for (std::uint32_t index : pendingFree_) {
         TweenRecord& t = Slot(index);
         const std::uint32_t generation = t.generation;
-        t = TweenRecord();
+        Clear(t);
         t.generation = generation;
         t.slot = index;
         free_.push_back(index);

@@ -29,8 +29,10 @@ public:
     void Update(float deltaTime, float unscaledDeltaTime);
 
     /// Room for `tweens` tweens and sequences alive at once, made now, so that reaching that
-    /// many later makes no record and grows no list. Never shrinks anything.
+    /// many later makes no record and grows no list (each record has room for a sequence of
+    /// `kItemsKept` items). Never shrinks anything.
     void Reserve(std::size_t tweens);
+    static constexpr std::size_t kItemsKept = 4;
 
     // --- Creation ---------------------------------------------------------------------------
     TweenId CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration);
@@ -73,6 +75,7 @@ public:
 
 private:
     TweenSystem();
+    static void Clear(TweenRecord& t);
     TweenRecord& Slot(std::uint32_t index) { return *slots_[index]; }
     TweenId Allocate();
     bool Alive(const TweenRecord& t, std::uint32_t generation) const {

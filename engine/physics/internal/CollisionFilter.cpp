@@ -9,6 +9,8 @@ namespace engine::detail {
 
 CollisionFilter::CollisionFilter() {
     for (auto& m : masks_) m = 0xFFFFFFFFu;
+    // Each pooled bullet ignores its shooter from its first shot on, mid-fight.
+    ignored_.reserve(kIgnoredPairsKept);
 }
 
 bool CollisionFilter::ShouldPair(const PairTraits& a, const PairTraits& b) const {

@@ -61,6 +61,7 @@ private:
     }
 
     std::uint32_t masks_[32];
+    static constexpr std::size_t kIgnoredPairsKept = 64;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ignored_;  // sorted (lower, higher)
 };
 

@@ -2,11 +2,13 @@
 // most-recent-entry unsubscribe rule, snapshot raises, and provider answers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/events/StaticEvent.h"
 #include "engine/objects/EngineLoop.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -200,6 +202,34 @@ TEST_F(StaticEventTest, EngineResetEmptiesEventsAndSlotsWhereverDeclared) {
     EXPECT_EQ(calls, std::vector<std::string>{"a:3"});
     engine::ClearEveryDelegateList();
     EXPECT_EQ(Hub::OnValue.Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A crowd of listeners subscribed once (a level being built); one of them leaves and comes
+// back again and again (an enemy that dies and respawns): each change builds a new list from
+// the blocks of the lists it replaced.
+TEST_F(StaticEventTest, ListenersLeavingAndComingBackTakeNothingFromTheHeap) {
+    if (!engine::test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
+    std::vector<Listener> crowd(100);
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        crowd[i].name = "l" + std::to_string(i);
+        Hub::OnValue.Subscribe(Member(crowd[i]));
+    }
+    std::uint64_t allocations = 0;
+    for (std::size_t i = 0; i < crowd.size(); i += 7) {
+        engine::test::CountAllocations counted;
+        Hub::OnValue.Unsubscribe(Member(crowd[i]));
+        Hub::OnValue.Subscribe(Member(crowd[i]));
+        allocations += counted.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(Hub::OnValue.Count(), crowd.size());
+    Hub::OnValue.Invoke(1);
+    EXPECT_EQ(calls.size(), crowd.size());
+    EXPECT_EQ(calls.back(), "l98:1") << "the last to come back is called last";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/objects/SceneManager.h"
@@ -92,11 +93,20 @@ protected:
     }
 };
 
-TEST_F(CrowdScenario, FourTimesTheEnemiesFightWithoutTheHeapOnceEachStateHasBeenSeen) {
+struct CrowdCase {
+    const char* name;
+    int times;
+    double fireEvery;  // seconds between the player's shots; 0 never
+};
+
+class CrowdFight : public CrowdScenario, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(CrowdFight, TakesNothingFromTheHeapOnceEachMomentHasBeenSeen) {
     if (!engine::test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
-    StartCrowdedLevel(4);
+    const CrowdCase& c = GetParam();
+    StartCrowdedLevel(c.times);
     const std::vector<Enemy*> enemies = All<Enemy>();
-    ASSERT_EQ(enemies.size(), 28u);
+    ASSERT_EQ(enemies.size(), 7u * static_cast<std::size_t>(c.times));
     std::vector<ScoutEnemy*> scouts = All<ScoutEnemy>();
     ASSERT_FALSE(scouts.empty());
 
@@ -113,16 +123,23 @@ TEST_F(CrowdScenario, FourTimesTheEnemiesFightWithoutTheHeapOnceEachStateHasBeen
 
     // The crowd comes, shoots and is shot at: every kind of moment happens once.
     std::size_t mostChasing = 0;
-    Fight(30.0, 0.0, [&] {
+    Fight(30.0, c.fireEvery, [&] {
         std::size_t chasing = 0;
         for (Enemy* e : enemies) chasing += e->IsInState<ChaseState>() ? 1 : 0;
         mostChasing = std::max(mostChasing, chasing);
     });
     EXPECT_GE(mostChasing, enemies.size() / 2) << "the siren called the crowd";
 
-    EXPECT_EQ(Fight(30.0, 0.0, [] {}), 0u);
+    EXPECT_EQ(Fight(30.0, c.fireEvery, [] {}), 0u);
     Enemy::sirenAlert.Clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(Level5, CrowdFight,
+                         ::testing::Values(CrowdCase{"FourTimesTheEnemies", 4, 0.0},
+                                           CrowdCase{"FourTimesTheEnemiesShotAt", 4, 0.5}),
+                         [](const ::testing::TestParamInfo<CrowdCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace game::test
