@@ -98,6 +98,8 @@ ContactTracker::ContactTracker() {
 
 void ContactTracker::Reserve(std::size_t changes) {
     for (auto* list : {&triggerEnters_, &triggerExits_, &enters_, &exits_}) list->reserve(changes);
+    // The pairs touching through manifolds are fewer than a step's changes can be.
+    for (auto* list : {&previous_, &current_}) list->reserve(changes / 2);
     // A step's exits and its enters, or a switched-off collider's exits on top of them.
     messages_.reserve(2 * changes);
 }

@@ -73,29 +73,37 @@ private:
 
 // Bullet's pair cache grows its pair list and hash tables whenever the number of overlapping
 // pairs passes its high-water mark, which a busy level keeps doing for a while. Adding and
-// removing this many placeholder pairs once leaves the room in place. Runs before the
-// world's pair filter is installed (the placeholders carry no objects).
+// removing enough placeholder pairs once leaves the room in place. The placeholders carry no
+// objects, so the world's pair filter is set aside meanwhile; their ids are above any real
+// proxy's, and they leave last first, so no real pair moves in the list (its order is the
+// order pairs are processed in).
 void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
-    constexpr int kProxies = 64;  // 2016 distinct pairs
-    std::array<btBroadphaseProxy, kProxies> proxies;
-    for (int i = 0; i < kProxies; ++i) {
+    if (cache.getOverlappingPairArray().capacity() >= pairs) return;
+    constexpr int kFirstPlaceholderId = 1 << 30;
+    int proxyCount = 2;
+    while (proxyCount * (proxyCount - 1) / 2 < pairs) ++proxyCount;
+    std::vector<btBroadphaseProxy> proxies(static_cast<std::size_t>(proxyCount));
+    for (int i = 0; i < proxyCount; ++i) {
         btBroadphaseProxy& p = proxies[static_cast<std::size_t>(i)];
-        p.m_uniqueId = i + 1;
+        p.m_uniqueId = kFirstPlaceholderId + i;
         p.m_collisionFilterGroup = p.m_collisionFilterMask = -1;
     }
-    auto forEachPair = [&](auto&& fn) {
-        int n = 0;
-        for (std::size_t i = 0; i < proxies.size() && n < pairs; ++i) {
-            for (std::size_t j = i + 1; j < proxies.size() && n < pairs; ++j, ++n) {
-                fn(proxies[i], proxies[j]);
-            }
+    btOverlapFilterCallback* filter = cache.getOverlapFilterCallback();
+    cache.setOverlapFilterCallback(nullptr);
+    std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> added;
+    added.reserve(static_cast<std::size_t>(pairs));
+    for (std::size_t i = 0; i < proxies.size() && cache.getOverlappingPairArray().capacity() < pairs;
+         ++i) {
+        for (std::size_t j = i + 1;
+             j < proxies.size() && cache.getOverlappingPairArray().capacity() < pairs; ++j) {
+            cache.addOverlappingPair(&proxies[i], &proxies[j]);
+            added.emplace_back(&proxies[i], &proxies[j]);
         }
-    };
-    forEachPair(
-        [&](btBroadphaseProxy& a, btBroadphaseProxy& b) { cache.addOverlappingPair(&a, &b); });
-    forEachPair([&](btBroadphaseProxy& a, btBroadphaseProxy& b) {
-        cache.removeOverlappingPair(&a, &b, &dispatcher);
-    });
+    }
+    for (auto it = added.rbegin(); it != added.rend(); ++it) {
+        cache.removeOverlappingPair(it->first, it->second, &dispatcher);
+    }
+    cache.setOverlapFilterCallback(filter);
 }
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -304,8 +312,13 @@ void PhysicsWorld::ReserveIslands() {
                               spareBodies_.size() + preparedColliders_.size() +
                               preparedBodies_.size();
     const std::size_t room = known + known / 4 + 16;
-    // A step's pair changes: a crowd of enemies gathering brings many at once.
-    contacts_.Reserve(known / 2 + 64);
+    // A step's pair changes: a crowd of enemies gathering brings many at once, hearing spheres
+    // against the bodies around them (measured: up to twice the objects at 16 times level 5's
+    // enemies).
+    contacts_.Reserve(3 * known);
+    // Overlapping pairs, which in a crowd are mostly those hearing spheres' (up to some twenty
+    // per object there).
+    ReservePairs(*world_->getPairCache(), *dispatcher_, static_cast<int>(24 * known));
     contacts_.ReserveObjects(room);
     // A crowd pressing on the player stands in one controller move's reach.
     ReserveControllerObstacles(room);

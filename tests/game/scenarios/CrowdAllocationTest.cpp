@@ -33,8 +33,8 @@ protected:
     // not end, or the fight would).
     static constexpr float kUnhurt = 1000.0f;
 
-    /// Starts level 5 with `times` as many enemies: copies of the shipped ones in turn, each on
-    /// a free room waypoint or enemy spawn point of the level, patrolling the shared waypoints.
+    /// Starts level 5 with `times` as many enemies: copies of the shipped ones in turn, each at
+    /// a free point by a room waypoint or enemy spawn point, patrolling the shared waypoints.
     void StartCrowdedLevel(int times) {
         engine::SceneManager::AddSceneLoadedListener([times](engine::Scene&) {
             std::vector<LevelData*> levels;
@@ -49,13 +49,28 @@ protected:
     static std::shared_ptr<const levels::LevelFile> Crowded(const levels::LevelFile& level,
                                                             int times) {
         auto crowded = std::make_shared<levels::LevelFile>(level);
+        // Room waypoints, enemy spawn points and the points 1.5 m around each, kept a metre
+        // from every enemy and from each other.
         std::vector<engine::Vector3> free;
-        for (const auto* points : {&level.waypoints, &level.enemySpawnPoints}) {
-            for (const engine::Vector3& p : *points) {
-                bool taken = false;
-                for (const auto& e : level.enemies)
-                    taken = taken || engine::Vector3::Distance(e.position, p) < 1.0f;
-                if (!taken) free.push_back(p);
+        const auto isFree = [&](const engine::Vector3& p) {
+            for (const auto& e : level.enemies) {
+                if (engine::Vector3::Distance(e.position, p) < 1.0f) return false;
+            }
+            for (const engine::Vector3& q : free) {
+                if (engine::Vector3::Distance(q, p) < 1.0f) return false;
+            }
+            return true;
+        };
+        for (const float step : {0.0f, 1.5f}) {
+            for (const auto* points : {&level.waypoints, &level.enemySpawnPoints}) {
+                for (const engine::Vector3& p : *points) {
+                    for (const float dx : {-step, 0.0f, step}) {
+                        for (const float dz : {-step, 0.0f, step}) {
+                            const engine::Vector3 at = p + engine::Vector3(dx, 0.0f, dz);
+                            if (isFree(at)) free.push_back(at);
+                        }
+                    }
+                }
             }
         }
         const std::size_t extra = level.enemies.size() * static_cast<std::size_t>(times - 1);
@@ -136,7 +151,8 @@ TEST_P(CrowdFight, TakesNothingFromTheHeapOnceEachMomentHasBeenSeen) {
 
 INSTANTIATE_TEST_SUITE_P(Level5, CrowdFight,
                          ::testing::Values(CrowdCase{"FourTimesTheEnemies", 4, 0.0},
-                                           CrowdCase{"FourTimesTheEnemiesShotAt", 4, 0.5}),
+                                           CrowdCase{"FourTimesTheEnemiesShotAt", 4, 0.5},
+                                           CrowdCase{"SixteenTimesTheEnemies", 16, 0.0}),
                          [](const ::testing::TestParamInfo<CrowdCase>& param) {
                              return std::string(param.param.name);
                          });
