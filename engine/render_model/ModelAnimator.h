@@ -32,6 +32,9 @@ public:
 
     /// The clip's pose at `normalizedTime` (cycles of the state played), applied to the joints.
     void Pose(const ModelClip* clip, float normalizedTime);
+    /// Sizes the per-part scratch to `joints` now, so that the first pose, which may come in
+    /// any later frame, takes nothing from the heap.
+    void ReserveWork() { work_.resize(joints.size()); }
 
     std::string TypeName() const override { return "ModelAnimator"; }
 

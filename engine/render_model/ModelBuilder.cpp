@@ -107,6 +107,7 @@ GameObject* ModelBuilder::Build(const std::shared_ptr<const ModelDescription>& s
     }
     if (animator != nullptr) {
         animator->model = shared;
+        animator->ReserveWork();
     }
     return root;
 }

@@ -19,6 +19,7 @@
 #include "engine/render_model/ModelBuilder.h"
 #include "engine/render_model/ModelDescription.h"
 #include "engine/render_model/ModelLibrary.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -263,6 +264,25 @@ TEST_F(ModelBuildTest, AHeldPoseLeavesItsPartUntouchedUntilTheClipChanges) {
     EXPECT_NE(arm->version(), armMoved);
     EXPECT_EQ(arm->localPosition(), animator->joints[1].restPosition);
     EXPECT_LT(Quaternion::Angle(arm->localRotation(), animator->joints[1].restRotation), 1e-3f);
+}
+
+// A model may stand still for minutes before its first clip plays, and a copy made while the
+// level runs poses for the first time mid-game: neither first pose may take from the heap.
+TEST_F(ModelBuildTest, TheFirstPoseOfABuiltOrCopiedModelTakesNothingFromTheHeap) {
+    if (!test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
+    ContentErrors errors;
+    const auto model = ParseText(kTwoClips, errors);
+    ASSERT_NE(model, nullptr) << errors.ToString();
+    GameObject* root = ModelBuilder::Build(model, world.Create("Owner")->transform(), "Model", 0);
+    GameObject* copy = Object::Instantiate(*root);
+    for (GameObject* built : {root, copy}) {
+        auto* animator = built->GetComponent<ModelAnimator>();
+        ASSERT_NE(animator, nullptr);
+        test::CountAllocations counted;
+        animator->Pose(model->FindClip("Walk"), 0.5f);
+        animator->Pose(model->FindClip("Wave"), 0.25f);
+        EXPECT_EQ(counted.Count(), 0u) << built->name;
+    }
 }
 
 TEST(ModelLibraryTest, EveryShippedModelLoadsAndAMissingOneIsNull) {
