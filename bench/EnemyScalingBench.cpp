@@ -190,10 +190,15 @@ void BM_EnemyScaling(benchmark::State& state) {
     engine::SceneManager::LoadScene("Gameplay");
     const double frameUs = bench::TimeSteadyFrames(state, "BM_EnemyScaling");
     // The runs go 1×, 4×, 16× in one process: each later one is set against the 1× frame of
-    // this very run, so the machine's load moves both sides alike.
-    static double shippedFrameUs = 0.0;
-    if (times == 1) shippedFrameUs = frameUs;
-    if (shippedFrameUs > 0.0) state.counters["x_1x_frame"] = frameUs / shippedFrameUs;
+    // this very run, so the machine's load moves both sides alike. With repetitions, against
+    // the median of the 1× runs, so one disturbed 1× run does not skew every ratio after it.
+    static std::vector<double> shippedFrameUs;
+    if (times == 1) shippedFrameUs.push_back(frameUs);
+    if (!shippedFrameUs.empty()) {
+        std::vector<double> sorted = shippedFrameUs;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["x_1x_frame"] = frameUs / sorted[sorted.size() / 2];
+    }
     state.counters["enemies"] = static_cast<double>(enemies);
     state.counters["objects"] = static_cast<double>(engine::Object::LiveCount());
     state.counters["spacing_m"] = spacing;

@@ -13,16 +13,6 @@ CollisionFilter::CollisionFilter() {
     ignored_.reserve(kIgnoredPairsKept);
 }
 
-bool CollisionFilter::ShouldPair(const PairTraits& a, const PairTraits& b) const {
-    if (a.hollow || b.hollow) return false;
-    if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
-    if (a.bodySerial != 0 && a.bodySerial == b.bodySerial) return false;
-    if (!LayersCollide(a.layer, b.layer)) return false;
-    if (IsIgnoredPair(a.ignoreId, b.ignoreId)) return false;
-    if (a.trigger || b.trigger) return true;
-    return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
-}
-
 bool CollisionFilter::SetLayerCollision(int a, int b, bool collide) {
     a = Clamp(a);
     b = Clamp(b);

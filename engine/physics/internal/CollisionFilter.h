@@ -36,8 +36,17 @@ public:
     /// Every layer collides with every layer; no pair is ignored.
     CollisionFilter();
 
-    /// The pairing rule; see the "Physics pairing rule" design note.
-    bool ShouldPair(const PairTraits& a, const PairTraits& b) const;
+    /// The pairing rule; see the "Physics pairing rule" design note. Inline: the trigger pass
+    /// asks it for every candidate pair of a crowd.
+    bool ShouldPair(const PairTraits& a, const PairTraits& b) const {
+        if (a.hollow || b.hollow) return false;
+        if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
+        if (a.bodySerial != 0 && a.bodySerial == b.bodySerial) return false;
+        if (!LayersCollide(a.layer, b.layer)) return false;
+        if (!ignored_.empty() && IsIgnoredPair(a.ignoreId, b.ignoreId)) return false;
+        if (a.trigger || b.trigger) return true;
+        return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+    }
 
     bool LayersCollide(int a, int b) const { return (masks_[Clamp(a)] >> Clamp(b) & 1u) != 0; }
     std::uint32_t LayerMaskOf(int layer) const { return masks_[Clamp(layer)]; }

@@ -64,6 +64,7 @@ void TriggerOverlaps::Reserve(std::size_t objects) {
     free_.reserve(slots);
     triggers_.reserve(slots);
     gone_.reserve(slots);
+    rows_.reserve(slots);
     for (auto& list : byLayer_) list.reserve(slots);
 }
 
@@ -187,17 +188,23 @@ void TriggerOverlaps::Update(const btAlignedObjectArray<btCollisionObject*>& obj
         if (s == kNone) continue;
         Slot& slot = slots_[s];
         slot.seen = stamp_;
-        bounds_[s] = BoundsOfShape(o, kind);
+        // A sleeping object does not move (moving one wakes it), so bounds taken while it
+        // slept stay true.
+        const bool asleep = o.getActivationState() == ISLAND_SLEEPING;
+        if (!(asleep && slot.boundsAsleep)) bounds_[s] = BoundsOfShape(o, kind);
+        slot.boundsAsleep = asleep;
         widest_[slot.layer] = std::max(widest_[slot.layer], bounds_[s].maxX - bounds_[s].minX);
         if (slot.trigger) triggers_.push_back(s);
     }
     // Objects that left the world: their pairs end below (nothing sets their bits), then the
     // slots go.
     gone_.clear();
+    rows_.assign(triggers_.begin(), triggers_.end());
     for (std::uint32_t s = 1; s < highWater_; ++s) {
         Slot& slot = slots_[s];
         if (slot.object == nullptr || slot.seen == stamp_) continue;
         gone_.push_back(s);
+        if (slot.trigger) rows_.push_back(s);
         auto& list = byLayer_[slot.layer];
         list.erase(std::find(list.begin(), list.end(), s));
     }
@@ -257,16 +264,18 @@ void TriggerOverlaps::FindPairs(std::uint32_t t, const CollisionFilter& filter) 
             // by more than their reach, and those whose sphere reaches the other's inner
             // radius. Within kSure of either bound the exact test decides.
             const float dx = o.x - b.x, dy = o.y - b.y, dz = o.z - b.z;
-            const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-            if (d > b.reach + o.reach + kSure) continue;
+            const float distanceSq = dx * dx + dy * dy + dz * dz;
+            const float apart = b.reach + o.reach + kSure;
+            if (distanceSq > apart * apart) continue;
             if (!filter.ShouldPair(trigger.traits, other.traits)) continue;
-            const float sure = trigger.shape == Sphere   ? b.reach + o.inner
-                               : other.shape == Sphere ? o.reach + b.inner
-                                                       : -1.0f;
-            if (d > sure - kSure && !TriggerShapesOverlap(*trigger.object, *other.object))
+            const float sure = (trigger.shape == Sphere   ? b.reach + o.inner
+                                : other.shape == Sphere ? o.reach + b.inner
+                                                        : -1.0f) -
+                               kSure;
+            if ((sure < 0 || distanceSq > sure * sure) &&
+                !TriggerShapesOverlap(*trigger.object, *other.object))
                 continue;
-            const std::uint32_t lo = std::min(t, j), hi = std::max(t, j);
-            next_[lo * words_ + hi / 64] |= std::uint64_t{1} << (hi % 64);
+            next_[t * words_ + j / 64] |= std::uint64_t{1} << (j % 64);
         }
     }
 }
@@ -286,7 +295,7 @@ void TriggerOverlaps::Report(std::uint32_t i, std::uint32_t j, bool touching,
 
 void TriggerOverlaps::ReportChanges(ContactTracker& tracker) {
     const std::size_t words = (highWater_ + 63) / 64;
-    for (std::uint32_t i = 1; i < highWater_; ++i) {
+    for (const std::uint32_t i : rows_) {
         for (std::size_t w = 0; w < words; ++w) {
             const std::size_t at = i * words_ + w;
             std::uint64_t changed = touching_[at] ^ next_[at];
@@ -305,14 +314,15 @@ void TriggerOverlaps::ReportChanges(ContactTracker& tracker) {
 void TriggerOverlaps::EndPairsOf(std::uint32_t serial, ContactTracker& tracker) {
     for (std::uint32_t s = 1; s < highWater_; ++s) {
         if (slots_[s].object == nullptr || slots_[s].serial != serial) continue;
+        // Its row (when it is a trigger) and its column in every trigger's row.
         for (std::uint32_t other = 1; other < highWater_; ++other) {
-            if (other == s) continue;
-            const std::uint32_t lo = std::min(s, other), hi = std::max(s, other);
-            std::uint64_t& word = touching_[lo * words_ + hi / 64];
-            const std::uint64_t bit = std::uint64_t{1} << (hi % 64);
-            if ((word & bit) == 0) continue;
-            word &= ~bit;
-            Report(s, other, false, tracker);
+            for (const auto& [row, column] : {std::pair{s, other}, std::pair{other, s}}) {
+                std::uint64_t& word = touching_[row * words_ + column / 64];
+                const std::uint64_t bit = std::uint64_t{1} << (column % 64);
+                if ((word & bit) == 0) continue;
+                word &= ~bit;
+                Report(s, other, false, tracker);
+            }
         }
         FreeSlot(s);
     }

@@ -73,6 +73,7 @@ private:
         std::uint8_t layer = 0;
         std::uint8_t shape = 0;  // ShapeKind
         bool trigger = false;
+        bool boundsAsleep = false;  // its bounds were taken while the object slept
     };
 
     std::uint32_t SlotOf(const btCollisionObject& object, const ObjectTag& tag);
@@ -89,7 +90,8 @@ private:
     std::vector<std::uint32_t> free_;
     std::uint32_t highWater_ = 0;  // slots below it may be in use
     std::uint32_t stamp_ = 0;
-    // Touching pairs as bits: row min(i, j), column max(i, j); `words_` 64-bit words a row.
+    // Touching pairs as bits: the row of the trigger whose search finds the pair (the lower
+    // slot of two triggers), the other's column; `words_` 64-bit words a row.
     std::vector<std::uint64_t> touching_, next_;
     std::size_t words_ = 0;
     // Live slots by layer, sorted by bounds_[].minX; the widest x extent in each this run.
@@ -98,6 +100,7 @@ private:
     std::uint32_t occupied_ = 0;  // layers with a live slot
     std::vector<std::uint32_t> triggers_;  // this run's triggers
     std::vector<std::uint32_t> gone_;      // this run's slots whose objects left the world
+    std::vector<std::uint32_t> rows_;      // this run's triggers and those gone: the rows in use
 };
 
 }  // namespace engine::detail
