@@ -13,6 +13,7 @@ namespace {
 struct PrefsState {
     PreferencesStore store;
     bool opened = false;
+    std::uint64_t generation = 0;
 };
 
 PrefsState& State() {
@@ -20,13 +21,13 @@ PrefsState& State() {
     return state;
 }
 
-}  // namespace
-
-PreferencesStore& PlayerPrefs::Store() {
+// The store for a call that only reads.
+PreferencesStore& Reading() {
     PrefsState& state = State();
     if (!state.opened) {
         // Marked first so a folder that cannot be used is reported once, not on every call.
         state.opened = true;
+        ++state.generation;
         try {
             state.store.Open(Paths::DataDir() / "prefs.db");
         } catch (const std::exception& error) {
@@ -36,15 +37,33 @@ PreferencesStore& PlayerPrefs::Store() {
     return state.store;
 }
 
+// The store for a call that may change it.
+PreferencesStore& Changing() {
+    ++State().generation;
+    return Reading();
+}
+
+}  // namespace
+
+PreferencesStore& PlayerPrefs::Store() {
+    return Changing();
+}
+
+std::uint64_t PlayerPrefs::Generation() {
+    return State().generation;
+}
+
 bool PlayerPrefs::Open(const std::filesystem::path& path) {
     PrefsState& state = State();
     state.opened = true;
+    ++state.generation;
     return state.store.Open(path);
 }
 
 void PlayerPrefs::Close() {
     PrefsState& state = State();
     if (!state.opened) return;
+    ++state.generation;
     state.store.Save();
     state.store.Close();
     state.store.DeleteAll();
@@ -52,34 +71,34 @@ void PlayerPrefs::Close() {
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
-    Store().SetInt(key, value);
+    Changing().SetInt(key, value);
 }
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-    return Store().GetInt(key, defaultValue);
+    return Reading().GetInt(key, defaultValue);
 }
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    Store().SetFloat(key, value);
+    Changing().SetFloat(key, value);
 }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    return Store().GetFloat(key, defaultValue);
+    return Reading().GetFloat(key, defaultValue);
 }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Store().SetString(key, value);
+    Changing().SetString(key, value);
 }
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    return Store().GetString(key, defaultValue);
+    return Reading().GetString(key, defaultValue);
 }
 bool PlayerPrefs::HasKey(std::string_view key) {
-    return Store().HasKey(key);
+    return Reading().HasKey(key);
 }
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    Store().DeleteKey(key);
+    Changing().DeleteKey(key);
 }
 void PlayerPrefs::DeleteAll() {
-    Store().DeleteAll();
+    Changing().DeleteAll();
 }
 bool PlayerPrefs::Save() {
-    return Store().Save();
+    return Reading().Save();
 }
 
 void PlayerPrefs::OnApplicationPause(bool paused) {

@@ -2,6 +2,7 @@
 // kept in the user's data folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,8 +33,11 @@ public:
     static bool Open(const std::filesystem::path& path);
     /// Saves and closes; the next call opens the default store again.
     static void Close();
-    /// The store behind the calls, opened on demand.
+    /// The store behind the calls, opened on demand. Handing it out counts as a change.
     static PreferencesStore& Store();
+    /// Moves on with every call that may change a value (set, delete, open, close, Store), so
+    /// a reader can keep a value for as long as this stays the same.
+    static std::uint64_t Generation();
 
     /// Engine loop hooks. A backgrounded app may be killed without any quit, so each of these
     /// saves.

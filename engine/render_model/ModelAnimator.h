@@ -42,6 +42,16 @@ private:
     Handle<Animator> animator_;
     bool searched_ = false;
     const ModelClip* posed_ = nullptr;
+
+    // The pose being worked out for one part this frame, by index of `joints`.
+    struct PartPose {
+        Vector3 position;
+        Quaternion rotation;      // as the transform would store it
+        Quaternion unnormalized;  // the last step before normalising, which is what is written
+        bool moved = false;       // a channel of this frame's clip moves the part
+        bool fromRest = false;    // the previous clip moved it, so it starts from rest
+    };
+    std::vector<PartPose> work_;
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 // The mark is a billboard glyph on a dark disc, so it reads against any wall; it changes only
-// when the enemy's state does, and costs a name lookup per frame otherwise.
+// when the enemy's state does. The setting and the state's mark are kept between frames, read
+// again only when the preferences or the state's class change.
 #include "game/ai/AwarenessIcon.h"
 
 #include "engine/objects/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/objects/Transform.h"
 #include "engine/render_model/SpriteRenderer.h"
 #include "game/ai/StateMachine.h"
@@ -64,12 +66,31 @@ AwarenessIcon* AwarenessIcon::Attach(engine::GameObject& enemyObject, StateMachi
     return icon;
 }
 
+bool AwarenessIcon::ShowMarks() {
+    const std::uint64_t generation = engine::PlayerPrefs::Generation();
+    if (!showRead_ || generation != showGeneration_) {
+        show_ = PreferenceHandler::ShowAwarenessIcons();
+        showRead_ = true;
+        showGeneration_ = engine::PlayerPrefs::Generation();
+    }
+    return show_;
+}
+
+AwarenessIcon::Mark AwarenessIcon::StateMark(const StateMachine& owner) {
+    const IState* state = owner.CurrentState();
+    if (state == nullptr) return Mark::None;
+    const std::type_info* type = &typeid(*state);
+    if (type != markedType_) {
+        markedMark_ = MarkOf(StateMachine::StateName(state));
+        markedType_ = type;
+    }
+    return markedMark_;
+}
+
 void AwarenessIcon::LateUpdate() {
     const StateMachine* owner = machine.Get();
     Mark mark = Mark::None;
-    if (owner != nullptr && PreferenceHandler::ShowAwarenessIcons()) {
-        mark = MarkOf(StateMachine::StateName(owner->CurrentState()));
-    }
+    if (owner != nullptr && ShowMarks()) mark = StateMark(*owner);
     if (mark == shown_) return;
     shown_ = mark;
     engine::SpriteRenderer* g = glyph.Get();

@@ -3,8 +3,10 @@
 // (PreferenceHandler::ShowAwarenessIcons).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -45,7 +47,17 @@ protected:
     void LateUpdate() override;
 
 private:
+    bool ShowMarks();
+    Mark StateMark(const StateMachine& owner);
+
     Mark shown_ = Mark::None;
+    // The setting, read again only when the stored preferences may have changed.
+    bool show_ = true;
+    bool showRead_ = false;
+    std::uint64_t showGeneration_ = 0;
+    // The mark of the state class last seen: it depends on the class alone.
+    const std::type_info* markedType_ = nullptr;
+    Mark markedMark_ = Mark::None;
 };
 
 }  // namespace game

@@ -589,6 +589,40 @@ TEST_F(PlayerPrefsTest, OpensTheDataFolderStoreOnFirstUseAndSavesWhenBackgrounde
     EXPECT_EQ(PlayerPrefs::GetInt("TotalPriceKey", 10), 10);
 }
 
+// Readers keep a value while the generation stands, so every way a value can change moves it
+// on and a read leaves it alone.
+TEST_F(PlayerPrefsTest, TheGenerationMovesOnWithEveryChangeAndNotWithAReadOrASave) {
+    Paths::SetDataDirOverride(In("data"));
+    PlayerPrefs::SetInt("LevelNo", 1);
+    struct Case {
+        const char* what;
+        void (*act)();
+        bool changes;
+    };
+    const Case cases[] = {
+        {"GetInt", [] { PlayerPrefs::GetInt("LevelNo"); }, false},
+        {"GetString", [] { PlayerPrefs::GetString("deviceid"); }, false},
+        {"HasKey", [] { PlayerPrefs::HasKey("LevelNo"); }, false},
+        {"Save", [] { PlayerPrefs::Save(); }, false},
+        {"SetInt", [] { PlayerPrefs::SetInt("LevelNo", 2); }, true},
+        {"SetFloat", [] { PlayerPrefs::SetFloat("musicVolume", 0.5f); }, true},
+        {"SetString", [] { PlayerPrefs::SetString("deviceid", "d1"); }, true},
+        {"DeleteKey", [] { PlayerPrefs::DeleteKey("deviceid"); }, true},
+        {"DeleteAll", [] { PlayerPrefs::DeleteAll(); }, true},
+        {"Store", [] { PlayerPrefs::Store().SetInt("LevelNo", 3); }, true},
+        {"Close", [] { PlayerPrefs::Close(); }, true},
+        {"reopened on use", [] { PlayerPrefs::GetInt("LevelNo"); }, true},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = PlayerPrefs::Generation();
+        c.act();
+        EXPECT_EQ(PlayerPrefs::Generation() != before, c.changes) << c.what;
+    }
+    const std::uint64_t before = PlayerPrefs::Generation();
+    ASSERT_TRUE(PlayerPrefs::Open(In("other.db")));
+    EXPECT_NE(PlayerPrefs::Generation(), before) << "Open";
+}
+
 TEST_F(PlayerPrefsTest, UnusableDataFolderIsReportedOnceAndValuesLiveInMemory) {
     WriteBytes(In("blocked"), "x");
     Paths::SetDataDirOverride(In("blocked") / "data");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
@@ -164,6 +167,102 @@ TEST_F(ModelBuildTest, TheAnimatorsStateDrivesTheClip) {
     animator->Play("Idle");
     world.Step(2, 0.05);
     EXPECT_LT(Quaternion::Angle(rest, leg->localRotation()), 0.01f);  // Idle leaves the legs alone
+}
+
+// Two clips over three parts: the arm moved twice in one clip, the leg by both clips, the head
+// by neither. Ramps, so a channel's weight is the time itself.
+constexpr const char* kTwoClips = R"({
+  "parts": [
+    {"name": "Body", "shape": "box", "color": "#808080", "rotation": [3, 7, 11], "size": [0.5, 1, 0.3]},
+    {"name": "Arm", "shape": "box", "color": "#808080", "parent": "Body", "position": [0.3, 0.4, 0], "rotation": [10, 20, 30]},
+    {"name": "Leg", "shape": "box", "color": "#808080", "parent": "Body", "position": [0.1, -0.5, 0], "rotation": [0, 0, 5]},
+    {"name": "Head", "shape": "box", "color": "#808080", "parent": "Body", "position": [0, 0.7, 0]}
+  ],
+  "clips": {
+    "Walk": [{"part": "Arm", "rotation": [33, 0, 7], "position": [0.1, 0, 0.3], "wave": "ramp"},
+             {"part": "Leg", "rotation": [0, 41, 0], "wave": "ramp"},
+             {"part": "Arm", "rotation": [0, 17, -9], "position": [0, 0.2, 0], "wave": "ramp"}],
+    "Wave": [{"part": "Leg", "rotation": [-25, 0, 13], "position": [0, 0.05, 0], "wave": "ramp"}]
+  }
+})";
+
+bool SameBits(const Transform& a, const Transform& b) {
+    const Vector3 pa = a.localPosition(), pb = b.localPosition();
+    const Quaternion ra = a.localRotation(), rb = b.localRotation();
+    return std::memcmp(&pa, &pb, sizeof pa) == 0 && std::memcmp(&ra, &rb, sizeof ra) == 0;
+}
+
+// Whatever was posed before, a part ends exactly where setting it to rest and adding each of
+// the clip's channels in turn would leave it; a part no clip moves stays where it is.
+TEST_F(ModelBuildTest, APoseIsBitForBitRestPlusTheClipsChannelsWhateverPlayedBefore) {
+    ContentErrors errors;
+    const auto model = ParseText(kTwoClips, errors);
+    ASSERT_NE(model, nullptr) << errors.ToString();
+    GameObject* root = ModelBuilder::Build(model, world.Create("Owner")->transform(), "Model", 0);
+    auto* animator = root->GetComponent<ModelAnimator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_EQ(animator->joints.size(), 4u);
+    // The reference: each part set to rest, then moved channel by channel through its transform.
+    GameObject* referenceRoot = world.Create("Reference");
+    std::vector<Transform*> reference;
+    for (std::size_t i = 0; i < animator->joints.size(); ++i) {
+        reference.push_back(&world.Create("Part", &referenceRoot->transform())->transform());
+    }
+    const auto referencePose = [&](const ModelClip* clip, float t) {
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            reference[i]->SetLocalPosition(animator->joints[i].restPosition);
+            reference[i]->SetLocalRotation(animator->joints[i].restRotation);
+        }
+        if (clip == nullptr) return;
+        for (const ModelChannel& c : clip->channels) {
+            Transform* r = reference[static_cast<std::size_t>(c.part)];
+            r->SetLocalPosition(r->localPosition() + c.position * t);
+            r->SetLocalRotation(r->localRotation() * Quaternion::Euler(c.rotation * t));
+        }
+    };
+    const ModelClip* walk = model->FindClip("Walk");
+    const ModelClip* wave = model->FindClip("Wave");
+    struct Step {
+        const ModelClip* clip;
+        float t;
+    };
+    const Step steps[] = {{walk, 0.0f},  {walk, 0.37f}, {walk, 0.61f}, {wave, 0.61f}, {wave, 0.9f},
+                          {walk, 0.13f}, {nullptr, 0.5f}, {wave, 0.29f}, {wave, 0.29f}, {walk, 1.0f}};
+    for (std::size_t s = 0; s < std::size(steps); ++s) {
+        animator->Pose(steps[s].clip, steps[s].t);
+        referencePose(steps[s].clip, steps[s].t);
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            const Transform* part = animator->joints[i].transform.Get();
+            ASSERT_NE(part, nullptr);
+            EXPECT_TRUE(SameBits(*part, *reference[i])) << "step " << s << ", part " << i;
+        }
+    }
+}
+
+// A part whose pose is the same as last frame is not written again, so what hangs from it is
+// not marked moved; a change of clip still moves it.
+TEST_F(ModelBuildTest, AHeldPoseLeavesItsPartUntouchedUntilTheClipChanges) {
+    ContentErrors errors;
+    const auto model = ParseText(kTwoClips, errors);
+    ASSERT_NE(model, nullptr) << errors.ToString();
+    GameObject* root = ModelBuilder::Build(model, world.Create("Owner")->transform(), "Model", 0);
+    auto* animator = root->GetComponent<ModelAnimator>();
+    ASSERT_NE(animator, nullptr);
+    Transform* leg = animator->joints[2].transform.Get();
+    Transform* arm = animator->joints[1].transform.Get();
+    animator->Pose(model->FindClip("Wave"), 1.0f);  // the ramp's end, held
+    const std::uint64_t held = leg->version();
+    const Quaternion heldRotation = leg->localRotation();
+    animator->Pose(model->FindClip("Wave"), 1.0f);
+    EXPECT_EQ(leg->version(), held);
+    animator->Pose(model->FindClip("Walk"), 0.5f);  // another clip moves the leg otherwise
+    EXPECT_NE(leg->version(), held);
+    EXPECT_GT(Quaternion::Angle(heldRotation, leg->localRotation()), 1.0f);
+    const std::uint64_t armMoved = arm->version();
+    animator->Pose(model->FindClip("Wave"), 0.5f);  // the arm, only Walk's, goes back to rest
+    EXPECT_NE(arm->version(), armMoved);
+    EXPECT_EQ(arm->localPosition(), animator->joints[1].restPosition);
+    EXPECT_LT(Quaternion::Angle(arm->localRotation(), animator->joints[1].restRotation), 1e-3f);
 }
 
 TEST(ModelLibraryTest, EveryShippedModelLoadsAndAMissingOneIsNull) {
