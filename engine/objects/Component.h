@@ -125,6 +125,8 @@ private:
 #include "engine/objects/GameObject.h"
 
 namespace engine {
+// Inline: hooks ask for their transform all the time.
+inline Transform& Component::transform() const { return gameObject_->transform(); }
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

@@ -110,13 +110,17 @@ struct WalkStack {
     std::vector<btScalar> enters;
 
     void Push(std::size_t& top, const btDbvtNode* node, btScalar enter) {
-        if (top == nodes.size()) {
-            nodes.resize(2 * top + 64);
-            enters.resize(2 * top + 64);
-        }
+        if (top == nodes.size()) Grow();
         nodes[top] = node;
         enters[top] = enter;
         ++top;
+    }
+
+private:
+    // Out of line, so the push stays small enough to inline into the walk.
+    [[gnu::noinline]] void Grow() {
+        nodes.resize(2 * nodes.size() + 64);
+        enters.resize(nodes.size());
     }
 };
 
