@@ -84,11 +84,13 @@ const void* OwnerToken(const Object& object) {
     return reinterpret_cast<const void*>(bits);
 }
 
-bool IsTokenDestroyed(const void* token) {
+Object* ResolveToken(const void* token) {
     const auto bits = reinterpret_cast<std::uintptr_t>(token);
     const ObjectId id{static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits)};
-    return Object::Resolve(id) == nullptr;
+    return Object::Resolve(id);
 }
+
+bool IsTokenDestroyed(const void* token) { return ResolveToken(token) == nullptr; }
 
 }  // namespace ErrandBridge
 

@@ -3,9 +3,10 @@
 // lifetimes are checked through generation-checked ids.
 #pragma once
 
-namespace engine {
+#include "engine/objects/Object.h"
+#include "errand/Errand.h"
 
-class Object;
+namespace engine {
 
 namespace ErrandBridge {
 /// Installs the engine as the task library's host. Idempotent; the engine loop calls it
@@ -17,6 +18,21 @@ void Install();
 /// object at the same address is never mistaken for the old one.
 const void* OwnerToken(const Object& object);
 bool IsTokenDestroyed(const void* token);
+/// The live object behind a token, or nullptr once it has been destroyed.
+Object* ResolveToken(const void* token);
+
+/// Calls `Method` on `owner` once `seconds` of game time have passed, at the point of the frame
+/// where a routine awaiting `Errand::Delay(seconds)` would resume, unless `owner` has been
+/// destroyed by then. Unlike starting such a routine (whose frame comes from the heap), it
+/// allocates nothing: the delay's source is pooled and the owner rides as its token.
+template <auto Method, class T>
+void CallAfterDelay(T& owner, float seconds) {
+    CORVID::Tasks::Errand::Delay(seconds).OnCompleted(
+        [](void* token) {
+            if (auto* live = dynamic_cast<T*>(ResolveToken(token))) (live->*Method)();
+        },
+        CORVID::Tasks::ErrandState{const_cast<void*>(OwnerToken(owner)), {}});
+}
 }  // namespace ErrandBridge
 
 }  // namespace engine

@@ -57,11 +57,12 @@ void ModelAnimator::Pose(const ModelClip* clip, float normalizedTime) {
         for (const ModelChannel& channel : clip->channels) {
             const auto i = static_cast<std::size_t>(channel.part);
             if (i >= joints.size()) continue;
-            const Transform* t = joints[i].transform.Get();
+            Transform* t = joints[i].transform.Get();
             if (t == nullptr) continue;
             PartPose& pose = work_[i];
             if (!pose.moved) {
                 pose.moved = true;
+                pose.transform = t;
                 // What the transform would hold after being set to rest: it stores rotations
                 // normalised.
                 pose.position = pose.fromRest ? joints[i].restPosition : t->localPosition();
@@ -99,9 +100,7 @@ void ModelAnimator::Pose(const ModelClip* clip, float normalizedTime) {
             if (!pose.moved) continue;
             pose.moved = false;
             pose.fromRest = false;
-            Transform* t = joints[i].transform.Get();
-            if (t == nullptr) continue;
-            SetIfChanged(*t, pose.position, pose.unnormalized, pose.rotation);
+            SetIfChanged(*pose.transform, pose.position, pose.unnormalized, pose.rotation);
         }
     }
     posed_ = clip;

@@ -48,6 +48,7 @@ private:
         Vector3 position;
         Quaternion rotation;      // as the transform would store it
         Quaternion unnormalized;  // the last step before normalising, which is what is written
+        Transform* transform = nullptr;  // the part's, looked up once this frame
         bool moved = false;       // a channel of this frame's clip moves the part
         bool fromRest = false;    // the previous clip moved it, so it starts from rest
     };

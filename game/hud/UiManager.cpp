@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/content/Assets.h"
+#include "engine/objects/ErrandBridge.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/objects/Transform.h"
@@ -240,13 +241,14 @@ void UiManager::CurrencyUiUpdate() {
     SetCurrencyColor();
 }
 
-Errand UiManager::SetCurrencyColor() {
-    const engine::Handle<UiManager> self(*this);
-    co_await Errand::Delay(kCurrencyColorDelay);
-    UiManager* ui = self.Get();
-    if (ui == nullptr) co_return;
-    if (engine::Text* text = ui->CoinTargetText.Get()) {
-        const bool met = ui->IsLevelTargetMeet && ui->IsLevelTargetMeet->GetValue();
+// Not a routine awaiting the delay: its frame would come from the heap at every pick-up.
+void UiManager::SetCurrencyColor() {
+    engine::ErrandBridge::CallAfterDelay<&UiManager::ShowCurrencyColor>(*this, kCurrencyColorDelay);
+}
+
+void UiManager::ShowCurrencyColor() {
+    if (engine::Text* text = CoinTargetText.Get()) {
+        const bool met = IsLevelTargetMeet && IsLevelTargetMeet->GetValue();
         text->color = met ? kGreen : kWhite;
     }
 }

@@ -102,7 +102,8 @@ public:
 
     // --- counters ---------------------------------------------------------------------------
     void CurrencyUiUpdate();
-    CORVID::Tasks::Errand SetCurrencyColor();
+    /// After a short delay, colours the counter green once the level's target is met.
+    void SetCurrencyColor();
     void UpdateBagPackStatus();
 
     // --- buttons ----------------------------------------------------------------------------
@@ -149,6 +150,7 @@ protected:
 
 private:
     CORVID::Tasks::Errand DisableMinimapCanvas();
+    void ShowCurrencyColor();
     void OnLevelCompleteEvent();
     void OnBagPackToggled(bool on);
     void SetCrosshairLook(const engine::Color& color, float scale);

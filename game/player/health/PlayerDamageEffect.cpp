@@ -1,7 +1,8 @@
 // Damage effect: the waits resume through the task scheduler after this component may have
-// gone, so they hold its handle (or id) and check it before touching anything.
+// gone, so they hold its handle (or token) and check it before touching anything.
 #include "game/player/health/PlayerDamageEffect.h"
 
+#include "engine/objects/ErrandBridge.h"
 #include "engine/objects/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -10,8 +11,6 @@
 #include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
 #include "game/player/health/PlayerHealth.h"
-
-#include <cstdint>
 
 namespace game {
 
@@ -77,27 +76,13 @@ void PlayerDamageEffect::PlayEffect() {
     if (overlay != nullptr && !overlay->activeSelf()) FlashOverlay();
 }
 
-// The delay's own continuation instead of a routine awaiting it: a routine's frame comes from
-// the heap at every flash. The object id (index and generation) rides in the state's pointer.
-static_assert(sizeof(void*) >= sizeof(std::uint64_t));
-
+// Not a routine awaiting the delay: its frame would come from the heap at every hit.
 void PlayerDamageEffect::FlashOverlay() {
     ObjectStatus(true);
-    const engine::ObjectId self = id();
-    const std::uint64_t packed = (std::uint64_t{self.generation} << 32) | self.index;
-    Errand::Delay(blinkDuration)
-        .OnCompleted(&PlayerDamageEffect::EndFlash,
-                     CORVID::Tasks::ErrandState{reinterpret_cast<void*>(packed), {}});
+    engine::ErrandBridge::CallAfterDelay<&PlayerDamageEffect::EndFlash>(*this, blinkDuration);
 }
 
-void PlayerDamageEffect::EndFlash(void* packedId) {
-    const auto packed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(packedId));
-    const engine::ObjectId self{static_cast<std::uint32_t>(packed & 0xFFFFFFFFu),
-                                static_cast<std::uint32_t>(packed >> 32)};
-    if (auto* effect = dynamic_cast<PlayerDamageEffect*>(engine::Object::Resolve(self))) {
-        effect->ObjectStatus(false);
-    }
-}
+void PlayerDamageEffect::EndFlash() { ObjectStatus(false); }
 
 void PlayerDamageEffect::ObjectStatus(bool active) {
     if (engine::GameObject* overlay = damageOverlayImage.Get()) overlay->SetActive(active);

@@ -51,8 +51,8 @@ public:
     void UpdateBar();
     /// A hit the player survived: refresh the bar and, unless one is showing, start a flash.
     void PlayEffect();
-    /// Overlay on for blinkDuration, then off (when the delay completes, as an awaited one
-    /// would resume). Takes nothing from the heap: a hit mid-fight starts one.
+    /// Overlay on for blinkDuration, then off where an awaited delay would resume. Takes
+    /// nothing from the heap: a hit mid-fight starts one.
     void FlashOverlay();
     /// Overlay on or off; the shake runs while it is on.
     void ObjectStatus(bool active);
@@ -67,8 +67,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    /// The delay's continuation; `packedId` is the effect's object id, which may be gone.
-    static void EndFlash(void* packedId);
+    void EndFlash();
 };
 
 }  // namespace game

@@ -26,6 +26,8 @@ constexpr float kShootFade = 0.08f;
 
 void Weapon::Awake() {
     if (!BulletsPool) BulletsPool = engine::SceneManager::FindObjectOfType<ObjectsPooler>(true);
+    // A shot along a crowd hits every body in the line.
+    aimHits_.reserve(kAimHitsKept);
 }
 
 void Weapon::Start() {

@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -69,6 +70,7 @@ protected:
 private:
     engine::Routine FireRoutine();
     engine::WaitForSeconds runWait_{kRunDelay};
+    static constexpr std::size_t kAimHitsKept = 64;
     std::vector<engine::RaycastHit> aimHits_;  // reused by every aim
 };
 
