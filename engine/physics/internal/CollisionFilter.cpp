@@ -43,6 +43,11 @@ bool CollisionFilter::IsIgnoredPair(const Collider* a, const Collider* b) const 
     return IsIgnoredPair(IgnoreIdOf(*a), IgnoreIdOf(*b));
 }
 
+bool CollisionFilter::NamesIgnoredPair(std::uint64_t id) const {
+    return std::any_of(ignored_.begin(), ignored_.end(),
+                       [id](const auto& k) { return k.first == id || k.second == id; });
+}
+
 bool CollisionFilter::SetIgnoredPair(std::uint64_t a, std::uint64_t b, bool ignore) {
     const auto key = Key(a, b);
     auto it = std::lower_bound(ignored_.begin(), ignored_.end(), key);

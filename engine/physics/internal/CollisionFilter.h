@@ -43,7 +43,9 @@ public:
         if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
         if (a.bodySerial != 0 && a.bodySerial == b.bodySerial) return false;
         if (!LayersCollide(a.layer, b.layer)) return false;
-        if (!ignored_.empty() && IsIgnoredPair(a.ignoreId, b.ignoreId)) return false;
+        if (a.ignoreId != 0 && b.ignoreId != 0 && !ignored_.empty() &&
+            IsIgnoredPair(a.ignoreId, b.ignoreId))
+            return false;
         if (a.trigger || b.trigger) return true;
         return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
     }
@@ -58,6 +60,8 @@ public:
     bool IsIgnoredPair(std::uint64_t a, std::uint64_t b) const;
     bool IsIgnoredPair(const Collider* a, const Collider* b) const;
     bool HasIgnoredPairs() const { return !ignored_.empty(); }
+    /// Whether some ignored pair names `id`.
+    bool NamesIgnoredPair(std::uint64_t id) const;
     /// Returns whether the set changed.
     bool SetIgnoredPair(std::uint64_t a, std::uint64_t b, bool ignore);
     /// Drops every ignored pair that names `id`.

@@ -92,7 +92,8 @@ std::uint32_t TriggerOverlaps::NewSlot() {
     return highWater_++;
 }
 
-std::uint32_t TriggerOverlaps::SlotOf(const btCollisionObject& object, const ObjectTag& tag) {
+std::uint32_t TriggerOverlaps::SlotOf(const btCollisionObject& object, const ObjectTag& tag,
+                                      const CollisionFilter& filter) {
     const auto known = static_cast<std::uint32_t>(object.getUserIndex());
     if (known < highWater_ && slots_[known].object == &object && slots_[known].tag == &tag)
         return known;
@@ -105,6 +106,9 @@ std::uint32_t TriggerOverlaps::SlotOf(const btCollisionObject& object, const Obj
     slot.object = &object;
     slot.tag = &tag;
     slot.traits = tag;
+    // Ignoring a pair rebuilds both objects, so a slot whose collider is in no ignored pair now
+    // stays out of them for its life: the rule need not look it up for each candidate.
+    if (!filter.NamesIgnoredPair(tag.ignoreId)) slot.traits.ignoreId = 0;
     slot.collider = Handle<Collider>(collider);
     slot.serial = serial;
     slot.layer = static_cast<std::uint8_t>(ClampLayer(tag.layer));
@@ -184,7 +188,7 @@ void TriggerOverlaps::Update(const btAlignedObjectArray<btCollisionObject*>& obj
         if (!tag || tag->hollow) continue;
         const ShapeKind kind = KindOf(*o.getCollisionShape());
         if (kind == NotSimple) continue;
-        const std::uint32_t s = SlotOf(o, *tag);
+        const std::uint32_t s = SlotOf(o, *tag, filter);
         if (s == kNone) continue;
         Slot& slot = slots_[s];
         slot.seen = stamp_;

@@ -76,7 +76,8 @@ private:
         bool boundsAsleep = false;  // its bounds were taken while the object slept
     };
 
-    std::uint32_t SlotOf(const btCollisionObject& object, const ObjectTag& tag);
+    std::uint32_t SlotOf(const btCollisionObject& object, const ObjectTag& tag,
+                         const CollisionFilter& filter);
     std::uint32_t NewSlot();
     void FreeSlot(std::uint32_t slot);
     void Grow(std::size_t slots);

@@ -1,5 +1,5 @@
-// A crowd of triggers and bodies shuffled about for many steps, some changing layer or going off
-// and on: after every step the pairs each collider has heard enter and not exit are exactly the
+// A crowd of triggers and bodies shuffled about for many steps, some changing layer, going off
+// and on or ignoring one another: after every step the pairs each collider has heard enter and not exit are exactly the
 // pairs whose shapes overlap and that the pairing rule lets pair, worked out pair by pair.
 #include "engine/objects/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
@@ -107,8 +107,14 @@ TEST(TriggerCrowd, OpenPairsAreTheOverlappingPairsAfterEveryStep) {
                     {p.x * 0.9f + spot(random) * 0.3f, p.y, p.z * 0.9f + spot(random) * 0.3f});
             }
             const float roll = unit(random);
-            if (roll < 0.02f) m.collider->SetEnabled(!m.collider->enabled());
-            else if (roll < 0.04f) m.go->SetLayer(kLayerChoice[random() % 4]);
+            if (roll < 0.02f) {
+                m.collider->SetEnabled(!m.collider->enabled());
+            } else if (roll < 0.04f) {
+                m.go->SetLayer(kLayerChoice[random() % 4]);
+            } else if (roll < 0.06f) {
+                Collider& other = *crowd[random() % crowd.size()].collider;
+                Physics::IgnoreCollision(*m.collider, other, random() % 3 != 0);
+            }
         }
         world.Step(1, 0.02);
         for (std::size_t i = 0; i < crowd.size(); ++i) {
