@@ -193,15 +193,26 @@ bool SameBits(const Transform& a, const Transform& b) {
     return std::memcmp(&pa, &pb, sizeof pa) == 0 && std::memcmp(&ra, &rb, sizeof ra) == 0;
 }
 
+// The two-clip model built under an owner of its own.
+class TwoClipModelTest : public ModelBuildTest {
+protected:
+    void SetUp() override {
+        ModelBuildTest::SetUp();
+        ContentErrors errors;
+        model = ParseText(kTwoClips, errors);
+        ASSERT_NE(model, nullptr) << errors.ToString();
+        root = ModelBuilder::Build(model, world.Create("Owner")->transform(), "Model", 0);
+        animator = root->GetComponent<ModelAnimator>();
+        ASSERT_NE(animator, nullptr);
+    }
+    std::shared_ptr<const ModelDescription> model;
+    GameObject* root = nullptr;
+    ModelAnimator* animator = nullptr;
+};
+
 // Whatever was posed before, a part ends exactly where setting it to rest and adding each of
 // the clip's channels in turn would leave it; a part no clip moves stays where it is.
-TEST_F(ModelBuildTest, APoseIsBitForBitRestPlusTheClipsChannelsWhateverPlayedBefore) {
-    ContentErrors errors;
-    const auto model = ParseText(kTwoClips, errors);
-    ASSERT_NE(model, nullptr) << errors.ToString();
-    GameObject* root = ModelBuilder::Build(model, world.Create("Owner")->transform(), "Model", 0);
-    auto* animator = root->GetComponent<ModelAnimator>();
-    ASSERT_NE(animator, nullptr);
+TEST_F(TwoClipModelTest, APoseIsBitForBitRestPlusTheClipsChannelsWhateverPlayedBefore) {
     ASSERT_EQ(animator->joints.size(), 4u);
     // The reference: each part set to rest, then moved channel by channel through its transform.
     GameObject* referenceRoot = world.Create("Reference");
@@ -242,13 +253,7 @@ TEST_F(ModelBuildTest, APoseIsBitForBitRestPlusTheClipsChannelsWhateverPlayedBef
 
 // A part whose pose is the same as last frame is not written again, so what hangs from it is
 // not marked moved; a change of clip still moves it.
-TEST_F(ModelBuildTest, AHeldPoseLeavesItsPartUntouchedUntilTheClipChanges) {
-    ContentErrors errors;
-    const auto model = ParseText(kTwoClips, errors);
-    ASSERT_NE(model, nullptr) << errors.ToString();
-    GameObject* root = ModelBuilder::Build(model, world.Create("Owner")->transform(), "Model", 0);
-    auto* animator = root->GetComponent<ModelAnimator>();
-    ASSERT_NE(animator, nullptr);
+TEST_F(TwoClipModelTest, AHeldPoseLeavesItsPartUntouchedUntilTheClipChanges) {
     Transform* leg = animator->joints[2].transform.Get();
     Transform* arm = animator->joints[1].transform.Get();
     animator->Pose(model->FindClip("Wave"), 1.0f);  // the ramp's end, held
@@ -268,19 +273,15 @@ TEST_F(ModelBuildTest, AHeldPoseLeavesItsPartUntouchedUntilTheClipChanges) {
 
 // A model may stand still for minutes before its first clip plays, and a copy made while the
 // level runs poses for the first time mid-game: neither first pose may take from the heap.
-TEST_F(ModelBuildTest, TheFirstPoseOfABuiltOrCopiedModelTakesNothingFromTheHeap) {
+TEST_F(TwoClipModelTest, TheFirstPoseOfABuiltOrCopiedModelTakesNothingFromTheHeap) {
     if (!test::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns malloc";
-    ContentErrors errors;
-    const auto model = ParseText(kTwoClips, errors);
-    ASSERT_NE(model, nullptr) << errors.ToString();
-    GameObject* root = ModelBuilder::Build(model, world.Create("Owner")->transform(), "Model", 0);
     GameObject* copy = Object::Instantiate(*root);
     for (GameObject* built : {root, copy}) {
-        auto* animator = built->GetComponent<ModelAnimator>();
-        ASSERT_NE(animator, nullptr);
+        auto* posing = built->GetComponent<ModelAnimator>();
+        ASSERT_NE(posing, nullptr);
         test::CountAllocations counted;
-        animator->Pose(model->FindClip("Walk"), 0.5f);
-        animator->Pose(model->FindClip("Wave"), 0.25f);
+        posing->Pose(model->FindClip("Walk"), 0.5f);
+        posing->Pose(model->FindClip("Wave"), 0.25f);
         EXPECT_EQ(counted.Count(), 0u) << built->name;
     }
 }

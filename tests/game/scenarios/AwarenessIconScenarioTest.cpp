@@ -18,13 +18,35 @@
 namespace game::test {
 namespace {
 
-using AwarenessScenario = GameplayScenario;
 using Mark = AwarenessIcon::Mark;
 
 AwarenessIcon* MarkOver(ButlerEnemy& butler) {
     engine::Transform* mark = butler.transform().Find(AwarenessIcon::kName);
     return mark ? mark->gameObject().GetComponent<AwarenessIcon>() : nullptr;
 }
+
+// Level 1 and its one butler, whose mark shows nothing after a second of patrolling.
+class AwarenessScenario : public GameplayScenario {
+protected:
+    void StartWithTheButler() {
+        StartLevel(1);
+        const auto butlers = All<ButlerEnemy>();
+        ASSERT_EQ(butlers.size(), 1u);
+        butler = butlers[0];
+        icon = MarkOver(*butler);
+        ASSERT_NE(icon, nullptr);
+        world.Advance(1.0);
+    }
+    /// Puts the player 2.5 m behind the butler, walking towards it, so that it hears the steps.
+    void WalkUpBehindTheButler() {
+        const engine::Vector3 behind =
+            butler->transform().position() - butler->transform().forward() * 2.5f;
+        HoldStick({0.0f, 0.3f});
+        PlacePlayer(behind, 0.0f);
+    }
+    ButlerEnemy* butler = nullptr;
+    AwarenessIcon* icon = nullptr;
+};
 
 engine::SpriteRenderer* Glyph(AwarenessIcon& icon) { return icon.glyph.Get(); }
 
@@ -43,20 +65,11 @@ TEST(AwarenessIconTest, StatesMapToTheirMarks) {
 }
 
 TEST_F(AwarenessScenario, APatrollingButlerShowsNothingAndOneThatHeardThePlayerShowsAMark) {
-    StartLevel(1);
-    const auto butlers = All<ButlerEnemy>();
-    ASSERT_EQ(butlers.size(), 1u);
-    ButlerEnemy* butler = butlers[0];
-    AwarenessIcon* icon = MarkOver(*butler);
-    ASSERT_NE(icon, nullptr);
-    world.Advance(1.0);
+    ASSERT_NO_FATAL_FAILURE(StartWithTheButler());
     EXPECT_EQ(icon->shown(), Mark::None) << StateMachine::StateName(butler->CurrentState());
     EXPECT_FALSE(Glyph(*icon)->enabled());
 
-    const engine::Vector3 behind =
-        butler->transform().position() - butler->transform().forward() * 2.5f;
-    HoldStick({0.0f, 0.3f});
-    PlacePlayer(behind, 0.0f);
+    WalkUpBehindTheButler();
     bool sawExclamation = false;
     for (int i = 0; i < 150; ++i) {
         world.Advance(0.02);
@@ -76,16 +89,16 @@ TEST_F(AwarenessScenario, APatrollingButlerShowsNothingAndOneThatHeardThePlayerS
     PreferenceHandler::SetShowAwarenessIcons(true);
 }
 
-class AwarenessSettingScenario : public GameplayScenario {
+class AwarenessSettingScenario : public AwarenessScenario {
 protected:
     void SetUp() override {
-        GameplayScenario::SetUp();
+        AwarenessScenario::SetUp();
         screens::RegisterScreens();
     }
     void TearDown() override {
         engine::Time::SetTimeScale(1.0f);
         PreferenceHandler::SetShowAwarenessIcons(true);
-        GameplayScenario::TearDown();
+        AwarenessScenario::TearDown();
     }
     /// Pause, settings, one of the ENEMY MARKS pair, close: as a player switches the marks.
     void SwitchMarksWith(const char* button) {
@@ -102,19 +115,10 @@ protected:
 // middle of a level, while the butler's state goes on changing, still shows the mark of the
 // state it is in.
 TEST_F(AwarenessSettingScenario, TheSettingSwitchedMidLevelHidesAndBringsBackTheCurrentMark) {
-    StartLevel(1);
-    const auto butlers = All<ButlerEnemy>();
-    ASSERT_EQ(butlers.size(), 1u);
-    ButlerEnemy* butler = butlers[0];
-    AwarenessIcon* icon = MarkOver(*butler);
-    ASSERT_NE(icon, nullptr);
-    world.Advance(1.0);
+    ASSERT_NO_FATAL_FAILURE(StartWithTheButler());
     ASSERT_EQ(icon->shown(), Mark::None);
 
-    const engine::Vector3 behind =
-        butler->transform().position() - butler->transform().forward() * 2.5f;
-    HoldStick({0.0f, 0.3f});
-    PlacePlayer(behind, 0.0f);
+    WalkUpBehindTheButler();
     ASSERT_TRUE(StepUntil([&] { return icon->shown() != Mark::None; }, 3.0))
         << StateMachine::StateName(butler->CurrentState());
     ReleaseStick();
